@@ -1,0 +1,27 @@
+#include "demo/run_demo.h"
+
+#include "console/console_state.h"
+#include "console/screen_services.h"
+
+namespace orato {
+
+void RunDemo() {
+  ClearWindow();
+  HideCursor();
+  // A plain value: the opening and closing lines are yellow whatever the display.
+  CurrentAttr = 0x0e;
+  WriteText("Orato demonstration begins here:");
+  EndLine();
+  EndLine();
+
+  CenterPrompt("Press any key to exit demo.");
+
+  EndLine();
+  EndLine();
+  WriteText("This ends the demonstration.");
+  EndLine();
+  WriteText("The normal text attribute has not been disturbed.");
+  EndLine();
+}
+
+}  // namespace orato

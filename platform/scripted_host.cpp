@@ -1,0 +1,12 @@
+#include "platform/scripted_host.h"
+
+#include "platform/exit_chain.h"
+
+namespace orato::platform {
+
+void ScriptedHost::AwaitInput(const char* place) {
+  ++waits_;
+  if (!handler_ || !handler_(Pc(), place)) RuntimeError(kNoInput, place);
+}
+
+}  // namespace orato::platform

@@ -1,0 +1,143 @@
+// The run-time's string type: a length byte and up to 255 bytes, held by value.
+// Positions count from 1. Every operation cuts its result to 255 bytes and
+// treats positions outside the text as giving an empty or shorter result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orato {
+
+class Text {
+ public:
+  static constexpr int kCapacity = 255;
+
+  constexpr Text() noexcept = default;
+  // Implicit, so that literals can be passed wherever a text is expected.
+  constexpr Text(const char* s) noexcept {  // NOLINT(google-explicit-constructor)
+    while (len_ < kCapacity && s[len_] != '\0') {
+      bytes_[len_] = static_cast<std::uint8_t>(s[len_]);
+      ++len_;
+    }
+  }
+  constexpr Text(std::string_view s) noexcept {  // NOLINT(google-explicit-constructor)
+    Assign(s.data(), s.size());
+  }
+  constexpr Text(const char* s, std::size_t n) noexcept { Assign(s, n); }
+
+  static constexpr Text Char(std::uint8_t c) noexcept {
+    Text t;
+    t.bytes_[0] = c;
+    t.len_ = 1;
+    return t;
+  }
+
+  constexpr int Length() const noexcept { return len_; }
+  constexpr bool Empty() const noexcept { return len_ == 0; }
+
+  // Byte at a position from 1 to Length().
+  constexpr std::uint8_t At(int pos) const noexcept { return bytes_[pos - 1]; }
+  constexpr void Set(int pos, std::uint8_t c) noexcept { bytes_[pos - 1] = c; }
+
+  constexpr const std::uint8_t* Bytes() const noexcept { return bytes_; }
+  constexpr std::uint8_t* Bytes() noexcept { return bytes_; }
+  // Sets the length byte, cut to 0..255; the bytes beyond the old length are whatever they were.
+  constexpr void SetLength(int n) noexcept {
+    len_ = static_cast<std::uint8_t>(n < 0 ? 0 : (n > kCapacity ? kCapacity : n));
+  }
+
+  std::string_view View() const noexcept {
+    return {reinterpret_cast<const char*>(bytes_), len_};
+  }
+  std::string Str() const { return std::string(View()); }
+
+  // Concatenation: as many leading bytes of the right value as fit.
+  constexpr Text& operator+=(const Text& right) noexcept {
+    const int n = right.len_;  // read first: right may be *this
+    int room = kCapacity - len_;
+    int take = n < room ? n : room;
+    for (int i = 0; i < take; ++i) bytes_[len_ + i] = right.bytes_[i];
+    len_ = static_cast<std::uint8_t>(len_ + take);
+    return *this;
+  }
+  friend constexpr Text operator+(Text left, const Text& right) noexcept {
+    left += right;
+    return left;
+  }
+
+  // Copy of a range: a start below 1 counts as 1; a start past the end or a count
+  // below 1 gives the empty text; the count is cut to the bytes that remain.
+  constexpr Text Copy(int start, int count) const noexcept {
+    Text t;
+    if (start < 1) start = 1;
+    if (start > len_ || count < 1) return t;
+    int avail = len_ - start + 1;
+    int n = count < avail ? count : avail;
+    for (int i = 0; i < n; ++i) t.bytes_[i] = bytes_[start - 1 + i];
+    t.len_ = static_cast<std::uint8_t>(n);
+    return t;
+  }
+
+  // Insertion at p: p of 1 or less inserts at the front, p past the end appends.
+  constexpr void Insert(Text ins, int p) noexcept {
+    if (p < 1) p = 1;
+    if (p > len_ + 1) p = len_ + 1;
+    Text tail = Copy(p, kCapacity);
+    len_ = static_cast<std::uint8_t>(p - 1);
+    *this += ins;
+    *this += tail;
+  }
+
+  // Deletion: a count of 0 or less changes nothing; the bytes p..p+count-1 that exist go.
+  constexpr void Delete(int p, int count) noexcept {
+    if (count <= 0 || p > len_) return;
+    if (p < 1) {
+      count -= 1 - p;
+      p = 1;
+      if (count <= 0) return;
+    }
+    int end = p - 1 + count;  // last deleted position
+    if (end >= len_) {
+      len_ = static_cast<std::uint8_t>(p - 1);
+      return;
+    }
+    int keep = len_ - end;
+    for (int i = 0; i < keep; ++i) bytes_[p - 1 + i] = bytes_[end + i];
+    len_ = static_cast<std::uint8_t>(len_ - count);
+  }
+
+  friend constexpr bool operator==(const Text& a, const Text& b) noexcept {
+    if (a.len_ != b.len_) return false;
+    for (int i = 0; i < a.len_; ++i)
+      if (a.bytes_[i] != b.bytes_[i]) return false;
+    return true;
+  }
+
+ private:
+  constexpr void Assign(const char* s, std::size_t n) noexcept {
+    len_ = static_cast<std::uint8_t>(n > kCapacity ? kCapacity : n);
+    for (int i = 0; i < len_; ++i) bytes_[i] = static_cast<std::uint8_t>(s[i]);
+  }
+
+  std::uint8_t len_ = 0;
+  std::uint8_t bytes_[kCapacity] = {};
+};
+
+static_assert(sizeof(Text) == 256);
+
+// Position of the leftmost occurrence of needle in haystack, or 0. The empty text is
+// found at position 1 of any non-empty text and not at all in the empty text.
+constexpr int Pos(const Text& needle, const Text& haystack) noexcept {
+  const int n = needle.Length(), h = haystack.Length();
+  if (h == 0) return 0;
+  for (int p = 1; p + n - 1 <= h; ++p) {
+    int i = 0;
+    while (i < n && haystack.At(p + i) == needle.At(1 + i)) ++i;
+    if (i == n) return p;
+  }
+  return 0;
+}
+
+}  // namespace orato
