@@ -94,15 +94,17 @@ class Text {
   constexpr void Delete(int p, int count) noexcept {
     if (count <= 0 || p > len_) return;
     if (p < 1) {
-      count -= 1 - p;
+      // Counted wide: p and count may be any int.
+      const long long left = static_cast<long long>(count) - (1 - static_cast<long long>(p));
+      if (left <= 0) return;
+      count = static_cast<int>(left);
       p = 1;
-      if (count <= 0) return;
     }
-    int end = p - 1 + count;  // last deleted position
-    if (end >= len_) {
+    if (count >= len_ - p + 1) {  // everything from p on goes
       len_ = static_cast<std::uint8_t>(p - 1);
       return;
     }
+    const int end = p - 1 + count;  // last deleted position
     int keep = len_ - end;
     for (int i = 0; i < keep; ++i) bytes_[p - 1 + i] = bytes_[end + i];
     len_ = static_cast<std::uint8_t>(len_ - count);

@@ -1,0 +1,62 @@
+// Justification: widening a line to the full width by spreading extra blanks, in passes
+// whose direction alternates across every formatter.
+#include "formatter/say_ob.h"
+
+namespace orato {
+namespace {
+
+constexpr std::uint8_t kBlank = ' ';
+constexpr Text kIndent = "     ";
+
+}  // namespace
+
+Text SayOb::Justify(Text line) noexcept {
+  // A pass that meets fewer than two blanks inserts none. Two such passes in a row, one
+  // each way, leave the line and the direction as they were, so nothing more could change
+  // it: the line goes out as it is.
+  int fruitless_passes = 0;
+  for (;;) {
+    const int w = EffectiveWidth(line);
+    const int len = line.Length();
+    if (len >= w || !justify_) return line;
+
+    // A paragraph's indent, also behind the code that starts its first line.
+    const int indent_at = Pos(kIndent, line);
+    const int start = indent_at >= 1 && indent_at <= 3 ? 5 : 0;
+    const int first = start > 1 ? start : 1;
+    int blanks = 0;
+    for (int p = first; p <= len; ++p) blanks += line.At(p) == kBlank;
+    const int needed = w - len;
+
+    // Insert in front of a blank when seen/blanks > inserted/needed, compared exactly.
+    int inserted = 0;
+    int seen = 0;
+    if (ForwardPass) {
+      for (int p = start + 1; p <= line.Length(); ++p) {
+        if (line.At(p) != kBlank) continue;
+        if (seen * needed > inserted * blanks) {
+          line.Insert(Text::Char(kBlank), p);
+          ++inserted;
+          ++p;  // past the blank just met
+        }
+        ++seen;
+      }
+    } else {
+      // The last byte is not looked at; insertions land right of the scan.
+      for (int p = len - 1; p >= first; --p) {
+        if (line.At(p) != kBlank) continue;
+        if (seen * needed > inserted * blanks) {
+          line.Insert(Text::Char(kBlank), p);
+          ++inserted;
+        }
+        ++seen;
+      }
+    }
+    ForwardPass = !ForwardPass;
+
+    fruitless_passes = inserted == 0 ? fruitless_passes + 1 : 0;
+    if (fruitless_passes == 2 || line.Length() >= w) return line;
+  }
+}
+
+}  // namespace orato

@@ -1,0 +1,103 @@
+// SayOb, the formatter: takes running text one piece at a time, breaks it into lines of
+// a width at an indent, optionally justifies them, and writes them run by run in the
+// colours that travel inside the text as attribute codes (a marker byte 0, then the
+// attribute). Lines leave only through PutIndented and PutLine, which a descendant may
+// replace to send them elsewhere.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text.h"
+#include "textbuf/text_line.h"
+
+namespace orato {
+
+class SayOb : public TextLine {
+ public:
+  // First byte of an attribute code; the attribute byte follows it.
+  static constexpr std::uint8_t kMarker = 0;
+
+  // Init: the defaults of InitDefaults.
+  SayOb() noexcept;
+  // Every value given and the buffer empty, so that an object can be constant-initialised.
+  constexpr SayOb(std::uint8_t tag1, std::uint8_t tag2, std::uint8_t indent, std::uint8_t width,
+                  bool justify, std::uint8_t attr, std::uint8_t run_attr) noexcept
+      : TextLine(tag1, tag2),
+        indent_(indent),
+        width_(width),
+        justify_(justify),
+        attr_(attr),
+        run_attr_(run_attr) {}
+
+  // Empty buffer, indent 5, width 70, justification on, both attributes CurrentAttr.
+  // Leaves the object's type, and so its output operations, alone.
+  void InitDefaults() noexcept;
+
+  // Writes one finished line at the cursor, each run in the attribute of the code before
+  // it, and ends the line. The rest after each code goes through PutLine again.
+  virtual void PutLine(Text text);
+  // Moves the cursor to column Indent of its row (0 or off the screen: stays), then PutLine.
+  virtual void PutIndented(Text text);
+
+  constexpr std::uint8_t Indent() const noexcept { return indent_; }
+  constexpr std::uint8_t Width() const noexcept { return width_; }
+  constexpr bool JustifyFlag() const noexcept { return justify_; }
+  constexpr std::uint8_t Attr() const noexcept { return attr_; }
+  constexpr std::uint8_t RunAttr() const noexcept { return run_attr_; }
+
+  // The setters store their value and nothing else: pending text keeps its codes.
+  void SetIndent(std::uint8_t indent) noexcept { indent_ = indent; }
+  void SetWidth(std::uint8_t width) noexcept { width_ = width; }
+  void SetAttr(std::uint8_t attr) noexcept { attr_ = attr; }
+  void SetParams(std::uint8_t indent, std::uint8_t width, std::uint8_t attr,
+                 bool justify) noexcept {
+    SetIndent(indent);
+    SetWidth(width);
+    SetAttr(attr);
+    justify_ = justify;
+  }
+  void JustOn() noexcept { justify_ = true; }
+  void JustOff() noexcept { justify_ = false; }
+
+  // Text switched to attr and, after it, back to the current Attr; cut to 255 bytes.
+  Text AttrStr(Text text, std::uint8_t attr) const noexcept;
+
+  // Appends text; a paragraph starts first if it begins with five blanks (behind a code,
+  // too) or holds the mark "@NEW", which becomes the five blanks.
+  void Say(Text text);
+  // Appends text, then writes everything pending as the paragraph's last line, unjustified.
+  void SayLn(Text text);
+  // Starts a paragraph with text, its leading blanks replaced by the five-blank indent.
+  void SayPara(Text text);
+  // Say of text in attribute attr, then back to the current Attr.
+  void SayAttr(Text text, std::uint8_t attr);
+
+ protected:
+  // The number of bytes of text that fill Width columns, codes counting as none.
+  std::uint8_t EffectiveWidth(const Text& text) const noexcept;
+  // Appends one piece and writes every line that has become full.
+  void FeedText(Text text);
+  // Takes the first line, of at most e bytes, out of the buffer, justified.
+  Text CutLine(std::uint8_t e);
+  // Widens a line to the full width by spreading blanks, when justification is on.
+  Text Justify(Text line) noexcept;
+
+  std::uint8_t indent_ = 0;
+  std::uint8_t width_ = 0;
+  bool justify_ = false;
+  std::uint8_t attr_ = 0;
+  std::uint8_t run_attr_ = 0;
+};
+
+// Direction of the next justification pass, shared by every formatter: false is right
+// to left. Every pass flips it.
+extern bool ForwardPass;
+
+// The library's ready-made formatter.
+extern SayOb Simon;
+
+// The library's start-up: constructs Simon with Init. Runs after the console has set
+// CurrentAttr, which Simon takes for both of its attributes.
+void StartFormatter() noexcept;
+
+}  // namespace orato

@@ -1,0 +1,24 @@
+// Free functions on text values, the ground that TextLine's edits stand on. Every text
+// argument is a copy, so passing a buffer that is also being changed is safe.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text.h"
+
+namespace orato {
+
+// S without the run of ch at its start.
+Text StripLead(Text s, std::uint8_t ch) noexcept;
+// S without the run of ch at its end.
+Text StripTrail(Text s, std::uint8_t ch) noexcept;
+// The characters of s from position first through position last; empty when the range is
+// empty or starts past the end. Last 255 reaches the last possible position.
+Text SubText(const Text& s, std::uint8_t first, std::uint8_t last) noexcept;
+// Replaces the first occurrence of find in s, compared after case folding, by repl,
+// keeping at most 255 bytes. An empty find matches at the front of a non-empty s.
+void ReplaceFirst(Text& s, Text find, Text repl) noexcept;
+// True for the characters that end a sentence: . ! ? ; :
+bool EndsSentence(std::uint8_t ch) noexcept;
+
+}  // namespace orato
