@@ -1,0 +1,65 @@
+// Terminal input bytes to PC keys. Stateful across reads, so that a sequence split
+// over two reads still gives one key; without I/O, so that it can be fed from tables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc_keyboard.h"
+
+namespace orato::platform {
+
+// How long an Esc at the end of the input waits for the rest of a sequence before it
+// counts as the Esc key.
+inline constexpr int kEscapeTimeoutMs = 40;
+
+class KeyDecoder {
+ public:
+  // Decodes what it can and keeps an unfinished sequence for the next call.
+  void Feed(std::string_view bytes, std::vector<KeyCode>& keys);
+
+  // True while an unfinished sequence waits: the caller waits kEscapeTimeoutMs for
+  // more input, then calls Flush.
+  bool Pending() const { return state_ != State::kGround; }
+
+  // Nothing more came: what is held becomes a key (a lone Esc is Esc).
+  void Flush(std::vector<KeyCode>& keys);
+
+ private:
+  enum class State : std::uint8_t {
+    kGround,
+    kEscape,     // after Esc
+    kCsi,        // after Esc [
+    kSs3,        // after Esc O
+    kLinuxFKey,  // after Esc [ [ (the Linux console's F1-F5)
+    kUtf8,       // inside a multi-byte character
+  };
+
+  void Byte(std::uint8_t b, std::vector<KeyCode>& keys);
+  void Ground(std::uint8_t b, std::vector<KeyCode>& keys);
+  void Escape(std::uint8_t b, std::vector<KeyCode>& keys);
+  // Collects parameter and intermediate bytes; false when b breaks the sequence.
+  bool Collect(std::uint8_t b);
+  void DispatchCsi(std::uint8_t final_byte, std::vector<KeyCode>& keys);
+  void DispatchSs3(std::uint8_t final_byte, std::vector<KeyCode>& keys);
+  void Utf8(std::uint8_t b, std::vector<KeyCode>& keys);
+  void Start(State s);
+
+  // Numeric parameter i (sub-parameters after ':' ignored), or def when absent.
+  int Param(int i, int def) const;
+  int ParamCount() const;
+  // The modifier bits of an xterm-style parameter (1 + bits), 0 when absent.
+  int Modifiers(int i) const;
+
+  State state_ = State::kGround;
+  std::string params_;         // parameter bytes 0x30-0x3F
+  std::string intermediates_;  // bytes 0x20-0x2F
+  bool overflow_ = false;      // too long to be a key: unknown
+  char32_t code_point_ = 0;
+  int utf8_needed_ = 0;
+  int utf8_length_ = 0;
+};
+
+}  // namespace orato::platform

@@ -1,0 +1,74 @@
+#include "platform/terminal/signal_pipe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace orato::platform {
+namespace {
+
+int pipe_read = -1;
+int pipe_write = -1;
+int termination = 0;
+bool resized = false;
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGWINCH};
+
+void OnSignal(int sig) {
+  const int saved_errno = errno;
+  const auto b = static_cast<unsigned char>(sig);
+  // A full pipe already holds enough to wake the wait.
+  [[maybe_unused]] ssize_t n = write(pipe_write, &b, 1);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+bool SignalPipe::Install(std::string& error) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) < 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  pipe_read = fds[0];
+  pipe_write = fds[1];
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  for (int sig : kSignals) sigaction(sig, &sa, nullptr);
+  return true;
+}
+
+int SignalPipe::fd() {
+  return pipe_read;
+}
+
+void SignalPipe::Collect() {
+  unsigned char buffer[64];
+  ssize_t n;
+  while ((n = read(pipe_read, buffer, sizeof buffer)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buffer[i] == SIGWINCH) {
+        resized = true;
+      } else if (termination == 0) {
+        termination = buffer[i];
+      }
+    }
+  }
+}
+
+int SignalPipe::Termination() {
+  return termination;
+}
+
+bool SignalPipe::TakeResize() {
+  const bool r = resized;
+  resized = false;
+  return r;
+}
+
+}  // namespace orato::platform

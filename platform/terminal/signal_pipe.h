@@ -1,0 +1,28 @@
+// The signals the host answers from normal context: SIGTERM, SIGHUP, SIGQUIT and
+// SIGINT end the program, SIGWINCH redraws. Their handler only writes the signal's
+// number into a pipe that the key wait sleeps on. Installed without SA_RESTART, so
+// that a blocked write or wait returns and looks at the pipe.
+#pragma once
+
+#include <string>
+
+namespace orato::platform {
+
+class SignalPipe {
+ public:
+  static bool Install(std::string& error);
+
+  // Readable when a signal has come.
+  static int fd();
+
+  // Moves what the pipe holds into the pending state.
+  static void Collect();
+
+  // The first terminating signal that came, or 0. It stays pending.
+  static int Termination();
+
+  // Whether the window size changed since the last call.
+  static bool TakeResize();
+};
+
+}  // namespace orato::platform

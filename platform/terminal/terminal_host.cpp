@@ -1,0 +1,153 @@
+#include "platform/terminal/terminal_host.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/exit_chain.h"
+#include "platform/machine.h"
+#include "platform/terminal/crash_restore.h"
+#include "platform/terminal/signal_pipe.h"
+
+namespace orato::platform {
+namespace {
+
+// Cancels an escape sequence that a failed write may have left unfinished.
+constexpr char kCancel = '\x18';
+
+bool EndRequested() {
+  SignalPipe::Collect();
+  return SignalPipe::Termination() != 0;
+}
+
+}  // namespace
+
+bool StartTerminalHost() {
+  static TerminalHost host;
+  std::string error;
+  if (!host.Start(error)) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    return false;
+  }
+  SetHost(&host);
+  return true;
+}
+
+bool TerminalHost::Start(std::string& error) {
+  if (!tty_.Open(error) || !SignalPipe::Install(error) || !tty_.EnterRaw(error)) return false;
+  break_flag_ = tty_.SignalKeysAtStart();
+  InstallCrashRestore(tty_.input_fd(), tty_.output_fd(), tty_.saved());
+  size_ = tty_.Size();
+  return true;
+}
+
+void TerminalHost::AwaitInput(const char* place) {
+  std::vector<KeyCode> keys;
+  while (keys.empty()) {
+    AnswerSignals();
+    SendFrame(place);
+    pollfd fds[2] = {{tty_.input_fd(), POLLIN, 0}, {SignalPipe::fd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, decoder_.Pending() ? kEscapeTimeoutMs : -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      RuntimeError(kWriteFault, place);
+    }
+    if (ready == 0) {
+      decoder_.Flush(keys);  // the rest of a sequence did not come: a lone Esc is Esc
+    } else if (fds[0].revents != 0) {
+      ReadInput(keys);
+    }
+  }
+  for (KeyCode k : keys) Pc().keyboard.Press(k);
+}
+
+void TerminalHost::ReadInput(std::vector<KeyCode>& keys) {
+  char buffer[4096];
+  const ssize_t n = tty_.Read(buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_.Feed({buffer, static_cast<std::size_t>(n)}, keys);
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // End of input or an error on a raw terminal: it has hung up. End as the hang-up
+  // signal would, rather than spin on a terminal that is gone.
+  Halt(128 + SIGHUP);
+}
+
+void TerminalHost::AnswerSignals() {
+  SignalPipe::Collect();
+  if (const int sig = SignalPipe::Termination()) Halt(128 + sig);
+  if (SignalPipe::TakeResize()) {
+    size_ = tty_.Size();
+    renderer_.Invalidate();
+  }
+}
+
+void TerminalHost::SendFrame(const char* place) {
+  std::string frame;
+  if (broken_frame_) frame += kCancel;
+  if (!opened_) frame += FrameRenderer::Opening(size_);
+  PcScreen& screen = Pc().screen;
+  frame += renderer_.Render(ScreenImage::Of(screen), size_);
+  if (screen.TakeBeep()) frame += '\a';
+  if (frame.empty()) return;
+  opened_ = true;
+  broken_frame_ = false;
+  const int error = tty_.WriteAll(frame, EndRequested);
+  PrepareCrashRestore();
+  if (error == 0) return;
+  broken_frame_ = true;
+  renderer_.Invalidate();
+  if (const int sig = SignalPipe::Termination()) Halt(128 + sig);
+  RuntimeError(kWriteFault, place);
+}
+
+void TerminalHost::PrepareCrashRestore() {
+  const PcScreen& screen = Pc().screen;
+  SetCrashRestoreSequence(
+      TerminalRestore(std::clamp(screen.CursorRow(), 1, std::min(size_.rows, kRows)),
+                      std::clamp(screen.CursorCol(), 1, std::min(size_.cols, kCols))));
+}
+
+void TerminalHost::SetBreakFlag(bool on) {
+  if (shut_down_) return;
+  break_flag_ = on;
+  tty_.SetSignalKeys(on);
+}
+
+std::uint32_t TerminalHost::TimeOfDayMs() const {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const auto seconds =
+      static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
+  return seconds * 1000 + static_cast<std::uint32_t>(now.tv_nsec / 10'000'000) * 10;
+}
+
+bool TerminalHost::Shutdown() {
+  if (shut_down_) return shutdown_ok_;
+  shut_down_ = true;
+  SignalPipe::Collect();
+  if (SignalPipe::TakeResize()) {
+    size_ = tty_.Size();
+    renderer_.Invalidate();
+  }
+  std::string frame;
+  if (broken_frame_) frame += kCancel;
+  if (!opened_) frame += FrameRenderer::Opening(size_);
+  PcScreen& screen = Pc().screen;
+  frame += renderer_.RenderLast(ScreenImage::Of(screen), size_);
+  if (screen.TakeBeep()) frame += '\a';
+  shutdown_ok_ = tty_.WriteAll(frame, EndRequested) == 0;
+  // Draining waits for the terminal to take the output: only when it does.
+  tty_.Restore(/*drain=*/shutdown_ok_);
+  DisarmCrashRestore();
+  return shutdown_ok_;
+}
+
+}  // namespace orato::platform

@@ -1,0 +1,55 @@
+// The host that shows the in-memory PC on the user's terminal and feeds it the
+// user's keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/terminal/frame_renderer.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_device.h"
+
+namespace orato::platform {
+
+// Installs the terminal host as the PC's host. Without a terminal it writes one line
+// to standard error, nothing else, and returns false.
+bool StartTerminalHost();
+
+class TerminalHost final : public Host {
+ public:
+  // Takes over the terminal; false, with the reason, when there is none.
+  bool Start(std::string& error);
+
+  // Sends the frame, then sleeps in poll() on the terminal and the signal pipe until
+  // a batch of input gives keys. Terminating signals end the program from here.
+  void AwaitInput(const char* place) override;
+  // On while Ctrl-C, Ctrl-\ and Ctrl-Z send signals; off, they are plain keys.
+  bool BreakFlag() const override { return break_flag_; }
+  void SetBreakFlag(bool on) override;
+  std::uint32_t TimeOfDayMs() const override;
+  bool Shutdown() override;
+
+ private:
+  // Sends what changed; a failed write is run-time error 101 at `place`.
+  void SendFrame(const char* place);
+  // Reads one batch of input into keys; ends the program when the terminal is gone.
+  void ReadInput(std::vector<KeyCode>& keys);
+  // Ends the program on a terminating signal; takes a new size after a resize.
+  void AnswerSignals();
+  // What a crash writes: the terminal's cursor back where the PC's is now.
+  void PrepareCrashRestore();
+
+  TerminalDevice tty_;
+  FrameRenderer renderer_;
+  KeyDecoder decoder_;
+  TerminalSize size_;
+  bool break_flag_ = true;
+  bool opened_ = false;        // the user's screen scrolled away
+  bool broken_frame_ = false;  // a frame went out in part only
+  bool shut_down_ = false;
+  bool shutdown_ok_ = true;
+};
+
+}  // namespace orato::platform

@@ -1,0 +1,132 @@
+#include "platform/terminal/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orato::platform {
+namespace {
+
+int Count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
+  return n;
+}
+
+// A renderer that has sent its first frame: blanks in 0x07, the cursor hidden at 1,1.
+class FrameRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image_.cells.fill(Cell{' ', 0x07});
+    image_.cursor_visible = false;
+    first_ = renderer_.Render(image_, kFits);
+  }
+  Cell& At(int row, int col) { return image_.cells[(row - 1) * kCols + (col - 1)]; }
+  std::string Next() { return renderer_.Render(image_, kFits); }
+
+  static constexpr TerminalSize kFits{25, 80};
+  FrameRenderer renderer_;
+  ScreenImage image_;
+  std::string first_;
+};
+
+TEST_F(FrameRendererTest, FirstFrameDrawsEveryCellOverAClearedScreen) {
+  EXPECT_EQ(first_.rfind("\x1b[0m\x1b[H\x1b[J\x1b[?25l\x1b[1;1H\x1b[0;37;40m", 0), 0u);
+  for (int row = 1; row <= kRows; ++row) {
+    EXPECT_EQ(Count(first_, "\x1b[" + std::to_string(row) + ";1H"), row == 1 ? 2 : 1) << row;
+  }
+  EXPECT_EQ(Count(first_, " "), kRows * kCols);
+  EXPECT_EQ(Count(first_, "\x1b[0;"), 1);  // one pen for the whole screen
+}
+
+TEST_F(FrameRendererTest, NothingChangedSendsNothing) {
+  EXPECT_EQ(Next(), "");
+}
+
+TEST_F(FrameRendererTest, OneChangedCellIsPlacedColouredAndTheCursorPutBack) {
+  At(3, 5) = {'A', 0x1E};  // yellow on blue: PC 6|8 and 1 are ANSI 3|8 and 4
+  EXPECT_EQ(Next(), "\x1b[3;5H\x1b[0;93;44mA\x1b[1;1H");
+  EXPECT_EQ(Next(), "");
+}
+
+TEST_F(FrameRendererTest, ARunIsOneMoveAndOnlyAttributeChangesAreSent) {
+  At(5, 10) = {'a', 0x07};
+  At(5, 11) = {'b', 0x87};  // blink
+  At(5, 12) = {'c', 0x0C};
+  At(5, 13) = {'d', 0x0C};
+  At(5, 20) = {0x01, 0x14};  // a second run; control bytes show as glyphs
+  At(7, 80) = {0xDB, 0x41};
+  EXPECT_EQ(Next(),
+            "\x1b[5;10H\x1b[0;37;40ma\x1b[5mb\x1b[91;25mcd"
+            "\x1b[5;20H\x1b[31;44m\xe2\x98\xba"
+            "\x1b[7;80H\x1b[34;41m\xe2\x96\x88"
+            "\x1b[1;1H");
+}
+
+TEST_F(FrameRendererTest, AttributeChangeAloneRedrawsTheCell) {
+  At(1, 1).attr = 0x70;
+  EXPECT_EQ(Next(), "\x1b[1;1H\x1b[0;30;47m \x1b[1;1H");
+}
+
+TEST_F(FrameRendererTest, CursorShowsHidesAndMovesWithoutRedrawingCells) {
+  image_.cursor_visible = true;
+  EXPECT_EQ(Next(), "\x1b[?25h");
+  image_.cursor_row = 10;
+  image_.cursor_col = 20;
+  EXPECT_EQ(Next(), "\x1b[10;20H");
+  // Hidden before any cell is drawn, so that it never runs across the screen.
+  image_.cursor_visible = false;
+  At(2, 2).ch = 'x';
+  EXPECT_EQ(Next(), "\x1b[?25l\x1b[2;2H\x1b[0;37;40mx\x1b[10;20H");
+}
+
+TEST_F(FrameRendererTest, InvalidateRedrawsEverything) {
+  renderer_.Invalidate();
+  EXPECT_EQ(Next(), first_);
+}
+
+TEST_F(FrameRendererTest, ASmallTerminalShowsTheNoticeOnceThenTheScreenAgain) {
+  const std::string notice = renderer_.Render(image_, {20, 60});
+  EXPECT_EQ(notice, "\x1b[0m\x1b[H\x1b[J\x1b[?25l\x1b[10;15HTerminal size 60x20, needs 80x25");
+  At(1, 1).ch = 'x';
+  EXPECT_EQ(renderer_.Render(image_, {20, 60}), "");
+  // Too narrow for one line: two, each centred.
+  EXPECT_EQ(renderer_.Render(image_, {10, 20}),
+            "\x1b[0m\x1b[H\x1b[J\x1b[?25l\x1b[5;1HTerminal size 20x10\x1b[6;5Hneeds 80x25");
+  // Large enough: all of it, with the change made meanwhile.
+  const std::string back = renderer_.Render(image_, {40, 120});
+  EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[J", 0), 0u);
+  EXPECT_NE(back.find("\x1b[1;1H\x1b[0;37;40mx "), std::string::npos);
+  EXPECT_EQ(Count(back, " "), kRows * kCols - 1);
+}
+
+TEST_F(FrameRendererTest, LastFrameGivesTheTerminalItsCursorAndColoursBack) {
+  At(24, 1) = {'!', 0x0E};
+  image_.cursor_row = 25;
+  EXPECT_EQ(renderer_.RenderLast(image_, kFits),
+            "\x1b[24;1H\x1b[0;93;40m!\x1b[0m\x1b[0 q\x1b[25;1H\x1b[?25h");
+}
+
+TEST_F(FrameRendererTest, LastFrameOnASmallTerminalDrawsWhatFits) {
+  renderer_.Render(image_, {20, 60});  // the notice
+  At(1, 60) = {'a', 0x07};
+  At(1, 61) = {'b', 0x07};
+  At(21, 1) = {'c', 0x07};
+  image_.cursor_row = 25;
+  image_.cursor_col = 70;
+  const std::string last = renderer_.RenderLast(image_, {20, 60});
+  EXPECT_EQ(last.rfind("\x1b[0m\x1b[H\x1b[J", 0), 0u);
+  EXPECT_NE(last.find("a"), std::string::npos);
+  EXPECT_EQ(last.find("b"), std::string::npos);
+  EXPECT_EQ(last.find("c"), std::string::npos);
+  EXPECT_EQ(Count(last, " "), 20 * 60 - 1 + 1);  // the cells that fit, and the one in "0 q"
+  EXPECT_TRUE(last.ends_with("\x1b[0m\x1b[0 q\x1b[20;60H\x1b[?25h"));
+}
+
+TEST(FrameRendererOpeningTest, ScrollsAWholeScreenIntoTheScrollback) {
+  EXPECT_EQ(FrameRenderer::Opening({30, 100}),
+            "\x1b[0m\x1b[30;1H" + std::string(30, '\n') + "\x1b[H");
+}
+
+}  // namespace
+}  // namespace orato::platform
