@@ -8,6 +8,7 @@
 #include <csignal>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/terminal/pty_session.h"
 #include "tests/terminal/text_screen.h"
@@ -66,13 +67,16 @@ void StartAtFirstWait(PtySession& s, PtySession::Clock::time_point deadline) {
       << Printable(s.output());
 }
 
-// A key at every wait until the program ends; Ctrl-C first, a plain key here.
-int TypeUntilTheEnd(PtySession& s, PtySession::Clock::time_point deadline) {
-  static const char* const kKeys[] = {"\x03",     "\x1b[A",   "x",    "\x1bOP",   "\r",
-                                      "\x1b[15~", "\xc3\xa9", "\x1a", "\x1b[1;5D"};
+// Keys for the waits in turn: Ctrl-C first, a plain key here.
+const std::vector<std::string> kKeys = {"\x03",     "\x1b[A",   "x",    "\x1bOP",   "\r",
+                                        "\x1b[15~", "\xc3\xa9", "\x1a", "\x1b[1;5D"};
+
+// A key at every wait until the program ends; the number typed.
+int TypeUntilTheEnd(PtySession& s, PtySession::Clock::time_point deadline,
+                    const std::vector<std::string>& keys = kKeys) {
   int typed = 0;
   while (!s.status() && PtySession::Clock::now() < deadline) {
-    if (s.IdleAtWait()) s.Type(kKeys[typed++ % std::size(kKeys)]);
+    if (s.IdleAtWait()) s.Type(keys[typed++ % keys.size()]);
     s.Pump(20);
   }
   s.PumpUntil([&] { return s.status().has_value(); }, deadline);
@@ -135,7 +139,8 @@ TEST(DemoInPtyTest, ASmallTerminalShowsTheNoticeAndTheScreenComesBackWhenEnlarge
       },
       deadline))
       << Printable(s.output());
-  TypeUntilTheEnd(s, deadline);
+  // A lone Esc: a key once nothing follows it for a moment.
+  TypeUntilTheEnd(s, deadline, {"\x1b"});
   ASSERT_TRUE(s.status());
   EXPECT_EQ(WEXITSTATUS(*s.status()), 0);
   ExpectTerminalGivenBack(s);

@@ -93,10 +93,15 @@ bool PtySession::IdleAtWait() {
   if (Sleeps() <= sleeps_at_event_) return false;
   int unread = 0;
   if (ioctl(slave_, FIONREAD, &unread) < 0 || unread != 0) return false;
+  // Blocked in poll or ppoll with no time-out: a key wait, not the short wait for
+  // the rest of an escape sequence.
   std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
-  std::string number;
-  syscall >> number;
-  if (number != "7" && number != "271") return false;  // poll, ppoll
+  std::string number, fds, count, timeout;
+  syscall >> number >> fds >> count >> timeout;
+  const bool endless_poll =
+      number == "7" && (timeout == "0xffffffff" || timeout == "0xffffffffffffffff");
+  const bool endless_ppoll = number == "271" && timeout == "0x0";
+  if (!endless_poll && !endless_ppoll) return false;
   pollfd p{master_, POLLIN, 0};
   return poll(&p, 1, 0) == 0;
 }

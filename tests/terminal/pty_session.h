@@ -38,7 +38,7 @@ class PtySession {
 
   // The program sleeps in a key wait that began after the last key typed or resize:
   // it has slept and woken since then, it has read all typed input, it is blocked in
-  // poll, and everything it wrote has been taken.
+  // poll without a time-out, and everything it wrote has been taken.
   bool IdleAtWait();
 
   void Type(std::string_view keys);
