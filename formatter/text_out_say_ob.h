@@ -1,0 +1,49 @@
+// A formatter whose lines go to a byte stream instead of the screen: the indent as blanks,
+// the attribute codes dropped or written as ANSI SGR colour sequences, a line feed at the
+// end. The descendants below say where the bytes go.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "formatter/ansi_colour.h"
+#include "formatter/say_ob.h"
+#include "platform/text.h"
+
+namespace orato {
+
+enum class AttrOutput {
+  kPlain,  // codes take no room and leave no trace
+  kAnsi,   // SGR sequences, each line ending in the terminal's default colours
+};
+
+class TextOutSayOb : public SayOb {
+ public:
+  explicit TextOutSayOb(AttrOutput attr_output) noexcept : attr_output_(attr_output) {}
+
+  AttrOutput Output() const noexcept { return attr_output_; }
+  void SetOutput(AttrOutput attr_output) noexcept { attr_output_ = attr_output; }
+
+  // Renders the whole line at once and hands it to Write. Codes set RunAttr as they pass,
+  // so the next line starts in the colour this one ended in.
+  void PutLine(Text text) override;
+  // Indent - 1 blanks in front of the line's first character; a line without characters
+  // gets none, so blank lines stay empty.
+  void PutIndented(Text text) override;
+
+ protected:
+  // Receives each rendered line, line feed included.
+  virtual void Write(const char* bytes, std::size_t count) = 0;
+
+ private:
+  // Indent blanks, every character preceded by at most one SGR sequence, the reset and the
+  // line feed.
+  static constexpr std::size_t kLineBytes =
+      255 + Text::kCapacity * (kMaxSgrBytes + 1) + kSgrResetBytes + 1;
+
+  AttrOutput attr_output_;
+  int pending_indent_ = 0;
+  char line_[kLineBytes];
+};
+
+}  // namespace orato

@@ -1,0 +1,248 @@
+#include "orato-fmt/reflow.h"
+
+#include <array>
+#include <cstring>
+
+#include "formatter/say_ob.h"
+#include "textbuf/text_functions.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace orato::fmt {
+
+namespace {
+
+enum ByteClass : std::uint8_t { kChar, kSpace, kNewline, kEscape, kNul };
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+  std::array<std::uint8_t, 256> c{};
+  c[' '] = c['\t'] = c['\r'] = c['\v'] = c['\f'] = kSpace;
+  c['\n'] = kNewline;
+  c[0x1B] = kEscape;
+  c[0] = kNul;
+  return c;
+}
+constexpr std::array<std::uint8_t, 256> kClass = MakeClasses();
+
+// A piece joins the buffer with at most two blanks and brings its own code.
+constexpr int kJoinAndCode = 4;
+
+}  // namespace
+
+Reflow::Reflow(PieceSink& sink, int width, bool paragraph_indent) noexcept
+    : sink_(&sink), width_(width), paragraph_indent_(paragraph_indent) {
+  for (int c = 0; c < 256; ++c) ends_sentence_[c] = EndsSentence(static_cast<std::uint8_t>(c));
+}
+
+void Reflow::Take(const std::uint8_t* p, std::size_t size) {
+  const std::uint8_t* const end = p + size;
+  while (p < end) {
+    if (escape_.Open()) {
+      const EscapeFilter::Step step = escape_.Take(*p);
+      if (step == EscapeFilter::Step::kNotMine) continue;  // an ordinary byte after all
+      if (step == EscapeFilter::Step::kColour) attr_ = escape_.Colours().Attr();
+      ++p;
+      continue;
+    }
+    switch (kClass[*p]) {
+      case kChar:
+        p = AddChars(p, end);
+        break;
+      case kSpace:
+        EndWord();
+        ++p;
+        break;
+      case kNewline:
+        EndWord();
+        if (!line_has_word_) EndParagraph();
+        line_has_word_ = false;
+        ++p;
+        break;
+      case kEscape:
+        escape_.Begin();
+        ++p;
+        break;
+      default:  // a byte 0 would pass for the start of an attribute code
+        ++p;
+        break;
+    }
+  }
+}
+
+void Reflow::EndInput() {
+  EndWord();
+  EndParagraph();
+  escape_ = EscapeFilter();  // an open sequence is dropped
+  attr_ = kPlainAttr;
+  line_has_word_ = false;
+}
+
+const std::uint8_t* Reflow::AddChars(const std::uint8_t* p, const std::uint8_t* end) {
+  line_has_word_ = true;
+  if (word_at_ >= 0 && WordColumns() == width_) FinishWord();  // part of a wider word
+  if (word_at_ < 0) {
+    StartWord();
+  } else if (attr_ != word_last_attr_) {
+    AddCode(attr_);
+    ++word_codes_;
+    word_last_attr_ = attr_;
+  }
+  for (;;) {
+    const int room = width_ - WordColumns();
+    const std::uint8_t* const stop = end - p > room ? p + room : end;
+    std::uint8_t* out = piece_ + length_;
+    const std::uint8_t* s = p;
+#ifdef __SSE2__
+    // Sixteen bytes at a time, stored whole; only bytes up to 0x20 can end a word.
+    const __m128i top = _mm_set1_epi8(0x20);
+    while (stop - s >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+      const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v));
+      if (low == 0) {
+        s += 16;
+        out += 16;
+        continue;
+      }
+      const int k = __builtin_ctz(static_cast<unsigned>(low));
+      s += k;
+      out += k;
+      if (kClass[*s] != kChar) break;
+      ++s;
+      ++out;
+    }
+#endif
+    while (s < stop && kClass[*s] == kChar) *out++ = *s++;
+    if (s > p) word_last_char_ = s[-1];
+    length_ = static_cast<int>(out - piece_);
+    p = s;
+    if (p < end && kClass[*p] == kChar) {
+      // The word is wider than the line: the part so far is a word of its own.
+      FinishWord();
+      StartWord();
+      continue;
+    }
+    // Blanks and at most one line end: if a word follows, it joins this one here; what
+    // else may come is Take's.
+    const std::uint8_t* q = p;
+    bool line_end = false;
+    while (q < end) {
+      const std::uint8_t c = kClass[*q];
+      if (c == kSpace || (c == kNewline && !line_end)) {
+        line_end |= c == kNewline;
+        ++q;
+        continue;
+      }
+      break;
+    }
+    if (q == end || kClass[*q] != kChar) return p;
+    p = q;
+    // The colour has not changed since the word began or took its last code.
+    last_char_ = word_last_char_;
+    end_attr_ = word_last_attr_;
+    if (length_ > limit_) Overflow();
+    join_at_ = length_;
+    piece_[length_++] = ' ';
+    if (ends_sentence_[last_char_]) piece_[length_++] = ' ';
+    word_at_ = length_;
+    word_codes_ = 0;
+  }
+}
+
+void Reflow::StartWord() {
+  if (!open_) {
+    if (any_) sink_->BlankLine();
+    open_ = any_ = starts_ = true;
+  }
+  if (length_ == 0) {
+    limit_ = Text::kCapacity - sink_->PendingBytes() - kJoinAndCode;
+    piece_attr_ = attr_;
+    join_at_ = -1;
+    if (starts_ && paragraph_indent_) {
+      std::memset(piece_, ' ', kIndentBlanks);
+      length_ = kIndentBlanks;
+    }
+    starts_ = false;
+  } else {
+    join_at_ = length_;
+    piece_[length_++] = ' ';
+    if (ends_sentence_[last_char_]) piece_[length_++] = ' ';
+    if (attr_ != end_attr_) AddCode(attr_);
+  }
+  word_at_ = length_;
+  word_codes_ = 0;
+  word_first_attr_ = word_last_attr_ = attr_;
+}
+
+void Reflow::EndWord() {
+  if (word_at_ < 0) return;
+  if (attr_ != word_last_attr_) {
+    // The colour changed before the blank: the blanks after the word are in the new one.
+    AddCode(attr_);
+    ++word_codes_;
+    word_last_attr_ = attr_;
+  }
+  FinishWord();
+}
+
+void Reflow::FinishWord() {
+  last_char_ = word_last_char_;
+  end_attr_ = word_last_attr_;
+  if (length_ > limit_) Overflow();
+  word_at_ = -1;
+}
+
+void Reflow::Overflow() {
+  if (join_at_ >= 0) {
+    // The piece goes without the word, which starts the next one.
+    sink_->Feed(piece_attr_, PieceText(join_at_));
+    const int n = length_ - word_at_;
+    std::memmove(piece_, piece_ + word_at_, static_cast<std::size_t>(n));
+    length_ = n;
+    word_at_ = 0;
+    join_at_ = -1;
+    piece_attr_ = word_first_attr_;
+    limit_ = Text::kCapacity - sink_->PendingBytes() - kJoinAndCode;
+    if (length_ <= limit_) return;
+  }
+  if (word_codes_ > 0) {
+    // Too many colour changes for the room left: the word keeps its first colour and
+    // takes its last one after it.
+    ++colours_dropped_;
+    int n = word_at_;
+    for (int i = word_at_; i < length_; ++i) {
+      if (piece_[i] == SayOb::kMarker)
+        ++i;
+      else
+        piece_[n++] = piece_[i];
+    }
+    length_ = n;
+    word_codes_ = 0;
+    if (word_last_attr_ != word_first_attr_) {
+      AddCode(word_last_attr_);
+      word_codes_ = 1;
+    }
+    if (length_ <= limit_) return;
+  }
+  // Still no room: the pending text goes out as a shorter line.
+  ++lines_ended_early_;
+  sink_->WritePending();
+  limit_ = Text::kCapacity - kJoinAndCode;
+}
+
+const Text& Reflow::PieceText(int count) {
+  text_.SetLength(count);
+  std::memcpy(text_.Bytes(), piece_, static_cast<std::size_t>(count));
+  return text_;
+}
+
+void Reflow::EndParagraph() {
+  if (!open_) return;
+  sink_->FeedLast(piece_attr_, PieceText(length_));
+  length_ = 0;
+  open_ = false;
+}
+
+}  // namespace orato::fmt
