@@ -2,6 +2,7 @@
 
 #include "console/console_state.h"
 #include "console/screen_services.h"
+#include "demo/pages.h"
 
 namespace orato {
 
@@ -13,6 +14,16 @@ void RunDemo() {
   WriteText("Orato demonstration begins here:");
   EndLine();
   EndLine();
+
+  ShowPage1();
+  ShowPage2();
+  ShowPage3();
+  ShowPage4();
+  ShowPage5();
+  ShowPage6();
+  ShowPage7();
+  ShowPage8();
+  ShowPage9();
 
   CenterPrompt("Press any key to exit demo.");
 

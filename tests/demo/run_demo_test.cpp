@@ -1,53 +1,67 @@
-#include "demo/run_demo.h"
-
+// The frame of the demonstration: the opening, nine waits, the closing lines, and
+// every page on the screen whole.
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <string>
 
-#include "console/console_state.h"
-#include "tests/console/console_fixture.h"
+#include "tests/demo/demo_capture.h"
 
 namespace orato::testing {
 namespace {
 
-class RunDemoTest : public ConsoleTest {
- protected:
-  // Answers every wait with a key, keeping the screen as it stood at each one.
-  void AnswerWaits() {
-    host_.OnWait([this](platform::Machine& m, const char*) {
-      waits_.push_back(m.screen);
-      m.keyboard.Press({' ', 0x39});
-      return true;
-    });
-  }
-  std::vector<platform::PcScreen> waits_;
+const std::string kBlankRow(80, ' ');
+
+// What row 1 holds at each wait: nothing has scrolled off while the page was written.
+const char* const kFirstRows[] = {
+    "Orato demonstration begins here:",
+    "How it works:",
+    "How to send formatted text to the screen:",
+    "How to start a new paragraph:",
+    "How to set the margins and attributes:",
+    "How to turn justification on and off:",
+    "More about Attributes:",
+    "The other way to set the attribute (cont'd):",
+    "Conclusion:",
 };
 
-TEST_F(RunDemoTest, OpensPromptsAndClosesInYellowWithTheCursorHidden) {
-  AnswerWaits();
-  InitConsole();
-  RunDemo();
+TEST(RunDemo, WaitsNineTimesWithThePageWholeAndTheCursorHidden) {
+  const DemoCapture& run = CaptureDemo();
+  ASSERT_EQ(run.waits.size(), 9u);
+  for (int w = 0; w < 9; ++w) {
+    SCOPED_TRACE("wait " + std::to_string(w + 1));
+    const golden::Screen& s = run.waits[w];
+    const std::string first = kFirstRows[w];
+    EXPECT_EQ(s.RowText(1), first + std::string(80 - first.size(), ' '));
+    EXPECT_FALSE(s.cursor_visible);
+    EXPECT_EQ(s.cursor_col, 1);
+  }
+}
 
-  ASSERT_FALSE(waits_.empty());
-  const platform::PcScreen& at_last_wait = waits_.back();
-  EXPECT_TRUE(at_last_wait.CursorHidden());
-  const int prompt_row = at_last_wait.CursorRow();
-  std::string prompt;
-  for (int c = 27; c < 27 + 27; ++c) prompt += static_cast<char>(at_last_wait.At(prompt_row, c).ch);
-  EXPECT_EQ(prompt, "Press any key to exit demo.");
-  EXPECT_EQ(at_last_wait.At(prompt_row, 27).attr, 0x0C);
+TEST(RunDemo, OpensInYellowAndClosesBelowTheFinalPrompt) {
+  const DemoCapture& run = CaptureDemo();
+  ASSERT_EQ(run.waits.size(), 9u);
+  const golden::Screen& page1 = run.waits[0];
+  EXPECT_EQ(page1.At(1, 1).attr, 0x0e);
+  EXPECT_EQ(page1.RowText(2), kBlankRow);
 
-  EXPECT_EQ(RowText(1, 1, 33), "Orato demonstration begins here: ");
-  EXPECT_EQ(screen().At(1, 1).attr, 0x0E);
-  EXPECT_EQ(RowText(2), std::string(80, ' '));
-  // Two line ends after the prompt's row, then the closing lines.
-  EXPECT_EQ(RowText(prompt_row + 1), std::string(80, ' '));
-  EXPECT_EQ(RowText(prompt_row + 2, 1, 28), "This ends the demonstration.");
-  EXPECT_EQ(RowText(prompt_row + 3, 1, 49), "The normal text attribute has not been disturbed.");
-  EXPECT_EQ(screen().At(prompt_row + 3, 1).attr, 0x0E);
-  EXPECT_EQ(CursorRow(), prompt_row + 4);
-  EXPECT_EQ(CursorCol(), 1);
-  EXPECT_TRUE(screen().CursorHidden());
+  const golden::Screen& final_prompt = run.waits[8];
+  const int row = final_prompt.cursor_row;
+  EXPECT_EQ(final_prompt.RowText(row, 27, 27), "Press any key to exit demo.");
+  EXPECT_EQ(final_prompt.At(row, 27).attr, 0x0c);
+
+  // The screen is not cleared after the key: two line ends, then the closing lines,
+  // without a scroll (the heading of page 9 is still on row 1).
+  const golden::Screen& end = run.end;
+  EXPECT_EQ(end.RowText(1, 1, 11), "Conclusion:");
+  EXPECT_EQ(end.RowText(row, 27, 27), "Press any key to exit demo.");
+  EXPECT_EQ(end.RowText(row + 1), kBlankRow);
+  EXPECT_EQ(end.RowText(row + 2, 1, 29), "This ends the demonstration. ");
+  EXPECT_EQ(end.RowText(row + 3, 1, 50), "The normal text attribute has not been disturbed. ");
+  EXPECT_EQ(end.At(row + 2, 1).attr, 0x0e);
+  EXPECT_EQ(end.At(row + 3, 1).attr, 0x0e);
+  EXPECT_EQ(end.cursor_row, row + 4);
+  EXPECT_EQ(end.cursor_col, 1);
+  EXPECT_FALSE(end.cursor_visible);
 }
 
 }  // namespace
