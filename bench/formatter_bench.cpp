@@ -1,0 +1,96 @@
+// The formatter's throughput on a long text, its lines dropped: justified or not, fed a
+// word at a time or a line's worth at a time. Figures are bytes of text given per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formatter/say_ob.h"
+
+namespace orato {
+namespace {
+
+// Counts the lines and throws them away.
+class DroppingSayOb : public SayOb {
+ public:
+  DroppingSayOb(bool justify) : SayOb(0, 0, 5, 70, justify, 0x07, 0x07) {}
+  void PutIndented(Text text) override { bytes_out += text.Length(); }
+  std::int64_t bytes_out = 0;
+};
+
+struct Corpus {
+  std::vector<Text> pieces;
+  std::vector<bool> ends_paragraph;
+  std::int64_t bytes = 0;
+};
+
+// About 1 MB of running text in paragraphs of 60 to 140 words, from a fixed vocabulary
+// with a fixed pseudo-random sequence, so every run formats the same text.
+Corpus MakeCorpus(bool line_sized) {
+  static const char* const kWords[] = {
+      "the",        "formatter", "takes",   "running", "text",     "one",    "piece",
+      "at",         "a",         "time",    "and",     "breaks",   "it",     "into",
+      "lines",      "no",        "wider",   "than",    "declared", "width,", "optionally",
+      "justified",  "to",        "margin.", "Colour",  "changes",  "travel", "inside",
+      "so",         "single",    "words",   "letters", "can",      "be",     "coloured;",
+      "paragraphs", "start",     "with",    "five",    "blanks",   "end",    "explicitly!"};
+  constexpr int kVocabulary = sizeof kWords / sizeof kWords[0];
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  Corpus c;
+  std::string line;
+  auto emit = [&](const std::string& s, bool last) {
+    c.pieces.push_back(Text(std::string_view(s)));
+    c.ends_paragraph.push_back(last);
+    c.bytes += static_cast<std::int64_t>(s.size());
+  };
+  while (c.bytes < (1 << 20)) {
+    const int words = 60 + static_cast<int>(next() % 81);
+    for (int w = 0; w < words; ++w) {
+      const std::string word = kWords[next() % kVocabulary];
+      const bool last = w == words - 1;
+      if (!line_sized) {
+        emit(word, last);
+        continue;
+      }
+      if (!line.empty()) line += ' ';
+      line += word;
+      if (line.size() >= 60 || last) {
+        emit(line, last);
+        line.clear();
+      }
+    }
+  }
+  return c;
+}
+
+void BM_Formatter(benchmark::State& state) {
+  const bool justify = state.range(0) != 0;
+  const Corpus corpus = MakeCorpus(state.range(1) != 0);
+  DroppingSayOb f(justify);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < corpus.pieces.size(); ++i) {
+      if (corpus.ends_paragraph[i]) {
+        f.SayLn(corpus.pieces[i]);
+      } else {
+        f.Say(corpus.pieces[i]);
+      }
+    }
+    benchmark::DoNotOptimize(f.bytes_out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * corpus.bytes);
+  state.counters["pieces"] = static_cast<double>(corpus.pieces.size());
+}
+BENCHMARK(BM_Formatter)
+    ->ArgNames({"justify", "line_pieces"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orato
+
+BENCHMARK_MAIN();
