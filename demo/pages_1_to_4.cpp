@@ -23,7 +23,7 @@ void ShowPage1() {
   SayAttr(Medium, "Simon", ArgAttr);
   Say(Medium, "is set up by StartFormatter(), which a program calls once at");
   Say(Medium, "start-up. All it has to write to reach both is");
-  SayAttr(Medium, "#include \"formatter/say_ob.h\"", CallAttr);
+  SayAttr(Medium, "#include <orato/formatter/say_ob.h>", CallAttr);
   SayLn(Medium, "at its top.");
 
   SayPara(Medium, "You can use " + Span(Medium, "Simon", ArgAttr) + ", or declare");

@@ -160,13 +160,14 @@ void ShowPage9() {
   Say(Medium, "formatted output as easy to write as");
   Say(Medium, Call(Medium, "std::puts (", "<text>"));
   Say(Medium, "makes plain lines. Your comments and suggestions are welcome.");
-  SayLn(Medium, "A later version is to bring descendants for printers and files.");
+  Say(Medium, "Two descendants of SayOb, StreamSayOb and FileSayOb, already");
+  SayLn(Medium, "send the lines to a C++ stream or a file instead of the screen.");
 
   SayPara(Medium, "This copy of Orato was compiled with " +
                       Span(Medium, BuiltWithCompiler(), NameAttr) + "; its build");
   Say(Medium, "was set up by");
   SayAttr(Medium, BuiltWithBuildTool(), NameAttr);
-  SayLn(Medium, "from the CMakeLists.txt files in the source tree.");
+  SayLn(Medium, "from the CMakeLists.txt files.");
 
   // Same margins and justification; only the colour changes.
   Narrow.SetParams(10, 60, 0x0a, true);
