@@ -1,12 +1,23 @@
 // Justification: widening a line to the full width by spreading extra blanks, in passes
 // whose direction alternates across every formatter.
+#include <cstring>
+
+#include "formatter/paragraph_indent.h"
 #include "formatter/say_ob.h"
 
 namespace orato {
 namespace {
 
 constexpr std::uint8_t kBlank = ' ';
-constexpr Text kIndent = "     ";
+
+// Insertion of one blank at p, in place; at 255 bytes the last byte goes.
+void InsertBlank(Text& t, int p) noexcept {
+  const int n = t.Length();
+  const int moved = n == Text::kCapacity ? n - p : n - p + 1;
+  std::memmove(t.Bytes() + p, t.Bytes() + p - 1, static_cast<std::size_t>(moved));
+  t.Bytes()[p - 1] = kBlank;
+  t.SetLength(n + 1);
+}
 
 }  // namespace
 
@@ -21,8 +32,7 @@ Text SayOb::Justify(Text line) noexcept {
     if (len >= w || !justify_) return line;
 
     // A paragraph's indent, also behind the code that starts its first line.
-    const int indent_at = Pos(kIndent, line);
-    const int start = indent_at >= 1 && indent_at <= 3 ? 5 : 0;
+    const int start = StartsWithIndent(line) ? 5 : 0;
     const int first = start > 1 ? start : 1;
     int blanks = 0;
     for (int p = first; p <= len; ++p) blanks += line.At(p) == kBlank;
@@ -35,7 +45,7 @@ Text SayOb::Justify(Text line) noexcept {
       for (int p = start + 1; p <= line.Length(); ++p) {
         if (line.At(p) != kBlank) continue;
         if (seen * needed > inserted * blanks) {
-          line.Insert(Text::Char(kBlank), p);
+          InsertBlank(line, p);
           ++inserted;
           ++p;  // past the blank just met
         }
@@ -46,7 +56,7 @@ Text SayOb::Justify(Text line) noexcept {
       for (int p = len - 1; p >= first; --p) {
         if (line.At(p) != kBlank) continue;
         if (seen * needed > inserted * blanks) {
-          line.Insert(Text::Char(kBlank), p);
+          InsertBlank(line, p);
           ++inserted;
         }
         ++seen;

@@ -1,4 +1,5 @@
 // Appending running text, cutting full lines out of the buffer, and paragraphs.
+#include "formatter/paragraph_indent.h"
 #include "formatter/say_ob.h"
 #include "textbuf/text_functions.h"
 
@@ -9,26 +10,34 @@ constexpr std::uint8_t kBlank = ' ';
 constexpr Text kIndent = "     ";
 constexpr Text kNewMark = "@NEW";
 
+// Appends one byte if there is room.
+void PutByte(Text& t, std::uint8_t b) noexcept {
+  if (t.Length() == Text::kCapacity) return;
+  t.Bytes()[t.Length()] = b;
+  t.SetLength(t.Length() + 1);
+}
+
 }  // namespace
 
 void SayOb::FeedText(Text text) {
-  Text piece = Text::Char(kMarker);
-  piece += Text::Char(attr_);
-  piece += text;
-  if (buf_.Empty()) {
-    buf_ = piece;
-  } else {
+  // Byte by byte into the buffer: the same as appending the join blanks and the piece (a
+  // code and the text) and keeping the first 255 bytes.
+  if (!buf_.Empty()) {
     // A code at the end is stepped over to find the last character.
     int k = buf_.Length();
     if (k >= 2 && buf_.At(k - 1) == kMarker) k -= 2;
-    Text join = k >= 1 && EndsSentence(buf_.At(k)) ? Text("  ") : Text(" ");
-    join += piece;
-    AppendText(join);
+    PutByte(buf_, kBlank);
+    if (k >= 1 && EndsSentence(buf_.At(k))) PutByte(buf_, kBlank);
   }
+  PutByte(buf_, kMarker);
+  PutByte(buf_, attr_);
+  AppendText(text);
   TrimEnd(kBlank);
   // Ends once the buffer is within the width measured in the same step, even if it was
   // measured with codes that have just left with the line.
   for (;;) {
+    // The effective width is never less than the width: no need to count codes below it.
+    if (buf_.Length() <= width_) break;
     const std::uint8_t e = EffectiveWidth(buf_);
     if (buf_.Length() <= e) break;
     PutIndented(CutLine(e));
@@ -55,10 +64,10 @@ Text SayOb::CutLine(std::uint8_t e) {
 }
 
 void SayOb::Say(Text text) {
-  if (Pos(kNewMark, text) > 0) ReplaceFirst(text, kNewMark, kIndent);
-  // Position 3 is where the indent stands behind a code.
-  const int p = Pos(kIndent, text);
-  if (p >= 1 && p <= 3) SayLn(Text());
+  if (text.View().find(kNewMark.View()) != std::string_view::npos) {
+    ReplaceFirst(text, kNewMark, kIndent);
+  }
+  if (StartsWithIndent(text)) SayLn(Text());
   FeedText(text);
 }
 

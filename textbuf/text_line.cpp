@@ -4,12 +4,18 @@
 
 namespace orato {
 
+// In place: the same result as StripTrail and StripLead, without the copies.
 void TextLine::TrimEnd(std::uint8_t ch) noexcept {
-  buf_ = StripTrail(buf_, ch);
+  int n = buf_.Length();
+  while (n > 0 && buf_.At(n) == ch) --n;
+  buf_.SetLength(n);
 }
 
 void TextLine::TrimBoth(std::uint8_t ch) noexcept {
-  buf_ = StripTrail(StripLead(buf_, ch), ch);
+  int lead = 0;
+  while (lead < buf_.Length() && buf_.At(lead + 1) == ch) ++lead;
+  buf_.Delete(1, lead);
+  TrimEnd(ch);
 }
 
 void TextLine::ReplaceIn(Text find, Text repl) noexcept {

@@ -184,6 +184,14 @@ TEST_F(RunningTextTest, ParagraphsStartAtAnIndentOrTheNewMark) {
        },
        {"{07}word {07}"},
        "{07}xy     z"},
+      {"five blanks at position 4 are no indent",
+       70,
+       [](auto& f) {
+         f.Say("word");
+         f.Say("xyz     a");
+       },
+       {},
+       "{07}word {07}xyz     a"},
       {"four blanks are no indent",
        70,
        [](auto& f) {
