@@ -14,7 +14,7 @@ namespace {
 // Counts the lines and throws them away.
 class DroppingSayOb : public SayOb {
  public:
-  DroppingSayOb(bool justify) : SayOb(0, 0, 5, 70, justify, 0x07, 0x07) {}
+  explicit DroppingSayOb(bool justify) : SayOb(0, 0, 5, 70, justify, 0x07, 0x07) {}
   void PutIndented(Text text) override { bytes_out += text.Length(); }
   std::int64_t bytes_out = 0;
 };

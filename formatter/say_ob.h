@@ -34,7 +34,8 @@ class SayOb : public TextLine {
   void InitDefaults() noexcept;
 
   // Writes one finished line at the cursor, each run in the attribute of the code before
-  // it, and ends the line. The rest after each code goes through PutLine again.
+  // it, and ends the line. The rest after each code goes through PutLine again. A marker
+  // that ends the text, cut off from its attribute byte, leaves RunAttr as it is.
   virtual void PutLine(Text text);
   // Moves the cursor to column Indent of its row (0 or off the screen: stays), then PutLine.
   virtual void PutIndented(Text text);
@@ -45,7 +46,8 @@ class SayOb : public TextLine {
   constexpr std::uint8_t Attr() const noexcept { return attr_; }
   constexpr std::uint8_t RunAttr() const noexcept { return run_attr_; }
 
-  // The setters store their value and nothing else: pending text keeps its codes.
+  // The setters store their value and nothing else: pending text keeps its codes. A width
+  // of 0 is taken as 1 wherever lines are measured.
   void SetIndent(std::uint8_t indent) noexcept { indent_ = indent; }
   void SetWidth(std::uint8_t width) noexcept { width_ = width; }
   void SetAttr(std::uint8_t attr) noexcept { attr_ = attr; }
@@ -79,7 +81,8 @@ class SayOb : public TextLine {
   void FeedText(Text text);
   // Takes the first line, of at most e bytes, out of the buffer, justified.
   Text CutLine(std::uint8_t e);
-  // Widens a line to the full width by spreading blanks, when justification is on.
+  // Widens a line to the full width by spreading blanks, when justification is on. A line
+  // that no pass can widen (fewer than two blanks to work with) comes back as it is.
   Text Justify(Text line) noexcept;
 
   std::uint8_t indent_ = 0;
