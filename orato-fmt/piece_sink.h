@@ -17,9 +17,9 @@ class PieceSink {
   virtual int PendingBytes() const = 0;
   // Appends a piece that starts in attr; full lines are written.
   virtual void Feed(std::uint8_t attr, const Text& piece) = 0;
-  // Appends a paragraph's last piece and writes the rest as its last line.
+  // Appends a paragraph's last piece and writes the rest as its last line, unjustified.
   virtual void FeedLast(std::uint8_t attr, const Text& piece) = 0;
-  // Writes what is pending as a line of its own, adding nothing to it.
+  // Writes what is pending, full lines first, the rest as a line of its own.
   virtual void WritePending() = 0;
   // A line with no characters.
   virtual void BlankLine() = 0;
@@ -36,11 +36,19 @@ class FeedableSayOb final : public Base, public PieceSink {
     this->SetAttr(attr);
     this->FeedText(piece);
   }
+  // SayLn of the piece, but a buffer still wider than the line after the formatter's flush
+  // (whose end is measured with the codes of the line that just left) is cut once more.
   void FeedLast(std::uint8_t attr, const Text& piece) override {
     this->SetAttr(attr);
-    this->SayLn(piece);
+    this->FeedText(piece);
+    WritePending();
   }
   void WritePending() override {
+    for (;;) {
+      const std::uint8_t e = this->EffectiveWidth(this->buf_);
+      if (this->buf_.Length() <= e) break;
+      this->PutIndented(this->CutLine(e));
+    }
     this->PutIndented(this->buf_);
     this->buf_ = Text();
   }

@@ -26,15 +26,20 @@ constexpr std::array<std::uint8_t, 256> MakeClasses() {
 }
 constexpr std::array<std::uint8_t, 256> kClass = MakeClasses();
 
+// The formatter's own rule for two join blanks, as a table.
+const std::array<bool, 256> kEndsSentence = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = EndsSentence(static_cast<std::uint8_t>(c));
+  return t;
+}();
+
 // A piece joins the buffer with at most two blanks and brings its own code.
 constexpr int kJoinAndCode = 4;
 
 }  // namespace
 
 Reflow::Reflow(PieceSink& sink, int width, bool paragraph_indent) noexcept
-    : sink_(&sink), width_(width), paragraph_indent_(paragraph_indent) {
-  for (int c = 0; c < 256; ++c) ends_sentence_[c] = EndsSentence(static_cast<std::uint8_t>(c));
-}
+    : sink_(&sink), width_(width), paragraph_indent_(paragraph_indent) {}
 
 void Reflow::Take(const std::uint8_t* p, std::size_t size) {
   const std::uint8_t* const end = p + size;
@@ -89,10 +94,24 @@ const std::uint8_t* Reflow::AddChars(const std::uint8_t* p, const std::uint8_t* 
     ++word_codes_;
     word_last_attr_ = attr_;
   }
+  // The loop keeps its state in locals, since every store into the piece might otherwise
+  // change a member as far as the compiler knows.
+  std::uint8_t* const base = piece_;
+  const int width = width_;
+  int length = length_;
+  int word_at = word_at_;
+  int codes = word_codes_;
+  int limit = limit_;
+  auto save = [&](std::uint8_t last) {
+    length_ = length;
+    word_at_ = word_at;
+    word_codes_ = codes;
+    word_last_char_ = last;
+  };
   for (;;) {
-    const int room = width_ - WordColumns();
+    const int room = width - (length - word_at - 2 * codes);
     const std::uint8_t* const stop = end - p > room ? p + room : end;
-    std::uint8_t* out = piece_ + length_;
+    std::uint8_t* out = base + length;
     const std::uint8_t* s = p;
 #ifdef __SSE2__
     // Sixteen bytes at a time, stored whole; only bytes up to 0x20 can end a word.
@@ -109,45 +128,68 @@ const std::uint8_t* Reflow::AddChars(const std::uint8_t* p, const std::uint8_t* 
       const int k = __builtin_ctz(static_cast<unsigned>(low));
       s += k;
       out += k;
-      if (kClass[*s] != kChar) break;
+      if (kClass[*s] != kChar) goto word_end;
       ++s;
       ++out;
     }
 #endif
     while (s < stop && kClass[*s] == kChar) *out++ = *s++;
-    if (s > p) word_last_char_ = s[-1];
-    length_ = static_cast<int>(out - piece_);
-    p = s;
-    if (p < end && kClass[*p] == kChar) {
+    if (s == stop && s != end && kClass[*s] == kChar) {
       // The word is wider than the line: the part so far is a word of its own.
+      length = static_cast<int>(out - base);
+      save(s[-1]);
+      p = s;
       FinishWord();
       StartWord();
+      length = length_;
+      word_at = word_at_;
+      codes = word_codes_;
+      limit = limit_;
       continue;
     }
+#ifdef __SSE2__
+  word_end:
+#endif
+    // Called at a character, so the run is never empty.
+    const std::uint8_t last = s[-1];
+    length = static_cast<int>(out - base);
+    p = s;
     // Blanks and at most one line end: if a word follows, it joins this one here; what
     // else may come is Take's.
-    const std::uint8_t* q = p;
-    bool line_end = false;
-    while (q < end) {
-      const std::uint8_t c = kClass[*q];
-      if (c == kSpace || (c == kNewline && !line_end)) {
-        line_end |= c == kNewline;
-        ++q;
-        continue;
-      }
-      break;
+    const std::uint8_t* q = p + 1;
+    if (p == end || (*p != ' ' && *p != '\n')) {
+      save(last);
+      return p;
     }
-    if (q == end || kClass[*q] != kChar) return p;
+    if (q == end || kClass[*q] != kChar) {
+      bool line_end = *p == '\n';
+      for (;; ++q) {
+        const std::uint8_t c = q == end ? std::uint8_t{kNul} : kClass[*q];
+        if (c == kChar) break;
+        if (c == kSpace) continue;
+        if (c != kNewline || line_end) {
+          save(last);
+          return p;
+        }
+        line_end = true;
+      }
+    }
     p = q;
     // The colour has not changed since the word began or took its last code.
-    last_char_ = word_last_char_;
+    last_char_ = last;
     end_attr_ = word_last_attr_;
-    if (length_ > limit_) Overflow();
-    join_at_ = length_;
-    piece_[length_++] = ' ';
-    if (ends_sentence_[last_char_]) piece_[length_++] = ' ';
-    word_at_ = length_;
-    word_codes_ = 0;
+    if (length > limit) {
+      save(last);
+      Overflow();
+      length = length_;
+      limit = limit_;
+    }
+    join_at_ = length;
+    base[length++] = ' ';
+    if (kEndsSentence[last]) base[length++] = ' ';
+    word_at = length;
+    codes = 0;
+    word_first_attr_ = attr_;
   }
 }
 
@@ -168,7 +210,7 @@ void Reflow::StartWord() {
   } else {
     join_at_ = length_;
     piece_[length_++] = ' ';
-    if (ends_sentence_[last_char_]) piece_[length_++] = ' ';
+    if (kEndsSentence[last_char_]) piece_[length_++] = ' ';
     if (attr_ != end_attr_) AddCode(attr_);
   }
   word_at_ = length_;
@@ -177,14 +219,7 @@ void Reflow::StartWord() {
 }
 
 void Reflow::EndWord() {
-  if (word_at_ < 0) return;
-  if (attr_ != word_last_attr_) {
-    // The colour changed before the blank: the blanks after the word are in the new one.
-    AddCode(attr_);
-    ++word_codes_;
-    word_last_attr_ = attr_;
-  }
-  FinishWord();
+  if (word_at_ >= 0) FinishWord();
 }
 
 void Reflow::FinishWord() {
@@ -208,8 +243,7 @@ void Reflow::Overflow() {
     if (length_ <= limit_) return;
   }
   if (word_codes_ > 0) {
-    // Too many colour changes for the room left: the word keeps its first colour and
-    // takes its last one after it.
+    // Too many colour changes for the room left: the word keeps its first colour.
     ++colours_dropped_;
     int n = word_at_;
     for (int i = word_at_; i < length_; ++i) {
@@ -220,10 +254,7 @@ void Reflow::Overflow() {
     }
     length_ = n;
     word_codes_ = 0;
-    if (word_last_attr_ != word_first_attr_) {
-      AddCode(word_last_attr_);
-      word_codes_ = 1;
-    }
+    word_last_attr_ = end_attr_ = word_first_attr_;
     if (length_ <= limit_) return;
   }
   // Still no room: the pending text goes out as a shorter line.

@@ -6,9 +6,12 @@
 // so it is fed about a line at a time and nothing is ever cut off. Inside a piece the
 // words are joined by the formatter's own rule (two blanks after . ! ? ; : and one
 // otherwise), and a colour change is a code in front of the word's first character or
-// between two characters, so the lines come out as if each word had been a piece of its
-// own. A word wider than the line goes over in parts of exactly the width, which the
-// formatter then cuts apart just where it would have cut the whole word.
+// between two characters, so the lines break as if each word had been a piece of its own.
+// A change between two words waits for the next word, so the blanks between keep the
+// colour of the word before: a code after a word that ends at the margin would begin the
+// next line, in front of the blanks. A word wider than the line goes over in parts of
+// exactly the width, which the formatter then cuts apart just where it would have cut the
+// whole word.
 #pragma once
 
 #include <cstddef>
@@ -63,7 +66,6 @@ class Reflow {
   PieceSink* sink_;
   int width_;
   bool paragraph_indent_;
-  bool ends_sentence_[256];
 
   EscapeFilter escape_;
   std::uint8_t attr_ = kPlainAttr;  // the input's colour now
