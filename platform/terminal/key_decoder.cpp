@@ -287,6 +287,10 @@ int KeyDecoder::Modifiers(int i) const {
 }
 
 void KeyDecoder::DispatchCsi(std::uint8_t final_byte, std::vector<KeyCode>& keys) {
+  if (interpreter_ != nullptr && !overflow_ &&
+      interpreter_->TakeCsi(params_, intermediates_, final_byte, keys)) {
+    return;
+  }
   // Private markers (< = > ?) begin replies to queries, which are not keys.
   const bool plain = !overflow_ && intermediates_.empty() && (params_.empty() || params_[0] < 0x3C);
   if (!plain) {

@@ -15,8 +15,22 @@ namespace orato::platform {
 // counts as the Esc key.
 inline constexpr int kEscapeTimeoutMs = 40;
 
+// Reads the escape sequences that the decoder alone would take for unknown keys or read
+// wrongly: replies to the host's queries, and key events of a protocol the host has
+// switched on. A sequence it takes gives the keys it appends, and nothing else.
+class CsiInterpreter {
+ public:
+  virtual ~CsiInterpreter() = default;
+  // params: the bytes 0x30-0x3F, ':' sub-parameters kept; true when taken.
+  virtual bool TakeCsi(std::string_view params, std::string_view intermediates,
+                       std::uint8_t final_byte, std::vector<KeyCode>& keys) = 0;
+};
+
 class KeyDecoder {
  public:
+  // Consulted first for every complete CSI sequence; none by default.
+  void SetInterpreter(CsiInterpreter* interpreter) { interpreter_ = interpreter; }
+
   // Decodes what it can and keeps an unfinished sequence for the next call.
   void Feed(std::string_view bytes, std::vector<KeyCode>& keys);
 
@@ -53,6 +67,7 @@ class KeyDecoder {
   // The modifier bits of an xterm-style parameter (1 + bits), 0 when absent.
   int Modifiers(int i) const;
 
+  CsiInterpreter* interpreter_ = nullptr;
   State state_ = State::kGround;
   std::string params_;         // parameter bytes 0x30-0x3F
   std::string intermediates_;  // bytes 0x20-0x2F

@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/exit_chain.h"
 #include "platform/machine.h"
 #include "platform/terminal/crash_restore.h"
+#include "platform/terminal/keyboard_query.h"
+#include "platform/terminal/linux_console_keys.h"
 #include "platform/terminal/signal_pipe.h"
 
 namespace orato::platform {
@@ -42,34 +45,65 @@ bool TerminalHost::Start(std::string& error) {
   break_flag_ = tty_.SignalKeysAtStart();
   InstallCrashRestore(tty_.input_fd(), tty_.output_fd(), tty_.saved());
   size_ = tty_.Size();
+  AskKeyboardQuery(
+      tty_, input_,
+      input_.Start(OpenLinuxConsoleKeyboard(tty_.input_fd(), std::getenv("TERM")), Pc().keyboard));
   return true;
 }
 
 void TerminalHost::AwaitInput(const char* place) {
-  std::vector<KeyCode> keys;
-  while (keys.empty()) {
+  PcKeyboard& keyboard = Pc().keyboard;
+  input_.PutLocksBack(keyboard);
+  while (!input_.Deliver(keyboard)) {
     AnswerSignals();
     SendFrame(place);
+    StartKeyReports(place);
     pollfd fds[2] = {{tty_.input_fd(), POLLIN, 0}, {SignalPipe::fd(), POLLIN, 0}};
-    const int ready = poll(fds, 2, decoder_.Pending() ? kEscapeTimeoutMs : -1);
+    const int ready = poll(fds, 2, input_.PollTimeoutMs());
     if (ready < 0) {
       if (errno == EINTR) continue;
       RuntimeError(kWriteFault, place);
     }
     if (ready == 0) {
-      decoder_.Flush(keys);  // the rest of a sequence did not come: a lone Esc is Esc
+      input_.Flush();  // the rest of a sequence did not come: a lone Esc is Esc
     } else if (fds[0].revents != 0) {
-      ReadInput(keys);
+      ReadInput();
     }
   }
-  for (KeyCode k : keys) Pc().keyboard.Press(k);
+  // Only for as long as the wait: a program that dies later leaves the shell usable.
+  StopKeyReports(place);
 }
 
-void TerminalHost::ReadInput(std::vector<KeyCode>& keys) {
+void TerminalHost::StartKeyReports(const char* place) {
+  const std::string_view push = input_.PushDue(break_flag_);
+  if (push.empty()) return;
+  PrepareCrashRestore();  // from here on a crash sends the pop
+  WriteControl(push, place);
+}
+
+void TerminalHost::StopKeyReports(const char* place) {
+  const std::string_view pop = input_.PopDue();
+  if (pop.empty()) return;
+  const int error = tty_.WriteAll(pop, EndRequested);
+  input_.Popped();
+  PrepareCrashRestore();
+  if (error != 0) WriteFailed(place);
+}
+
+void TerminalHost::WriteControl(std::string_view bytes, const char* place) {
+  if (tty_.WriteAll(bytes, EndRequested) != 0) WriteFailed(place);
+}
+
+void TerminalHost::WriteFailed(const char* place) {
+  if (const int sig = SignalPipe::Termination()) Halt(128 + sig);
+  RuntimeError(kWriteFault, place);
+}
+
+void TerminalHost::ReadInput() {
   char buffer[4096];
   const ssize_t n = tty_.Read(buffer, sizeof buffer);
   if (n > 0) {
-    decoder_.Feed({buffer, static_cast<std::size_t>(n)}, keys);
+    input_.Feed({buffer, static_cast<std::size_t>(n)});
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -109,6 +143,7 @@ void TerminalHost::SendFrame(const char* place) {
 void TerminalHost::PrepareCrashRestore() {
   const PcScreen& screen = Pc().screen;
   SetCrashRestoreSequence(
+      std::string(input_.PopDue()) +
       TerminalRestore(std::clamp(screen.CursorRow(), 1, std::min(size_.rows, kRows)),
                       std::clamp(screen.CursorCol(), 1, std::min(size_.cols, kCols))));
 }
@@ -139,6 +174,10 @@ bool TerminalHost::Shutdown() {
   }
   std::string frame;
   if (broken_frame_) frame += kCancel;
+  // An end from inside a wait (a signal, a run-time error) finds the reports on; the
+  // lock states go back as the last wait left them.
+  frame += input_.PopDue();
+  input_.PutLocksBack(Pc().keyboard);
   if (!opened_) frame += FrameRenderer::Opening(size_);
   PcScreen& screen = Pc().screen;
   frame += renderer_.RenderLast(ScreenImage::Of(screen), size_);

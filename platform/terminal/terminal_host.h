@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/keyboard_input.h"
 #include "platform/terminal/terminal_device.h"
 
 namespace orato::platform {
@@ -34,8 +36,14 @@ class TerminalHost final : public Host {
  private:
   // Sends what changed; a failed write is run-time error 101 at `place`.
   void SendFrame(const char* place);
-  // Reads one batch of input into keys; ends the program when the terminal is gone.
-  void ReadInput(std::vector<KeyCode>& keys);
+  // Reads one batch of input; ends the program when the terminal is gone.
+  void ReadInput();
+  // The kitty key reports for a key wait, on when due and off at its end. A failed
+  // write is run-time error 101 at `place` (or the end a signal asked for).
+  void StartKeyReports(const char* place);
+  void StopKeyReports(const char* place);
+  void WriteControl(std::string_view bytes, const char* place);
+  [[noreturn]] void WriteFailed(const char* place);
   // Ends the program on a terminating signal; takes a new size after a resize.
   void AnswerSignals();
   // What a crash writes: the terminal's cursor back where the PC's is now.
@@ -43,7 +51,7 @@ class TerminalHost final : public Host {
 
   TerminalDevice tty_;
   FrameRenderer renderer_;
-  KeyDecoder decoder_;
+  KeyboardInput input_;
   TerminalSize size_;
   bool break_flag_ = true;
   bool opened_ = false;        // the user's screen scrolled away

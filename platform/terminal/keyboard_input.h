@@ -1,0 +1,82 @@
+// Everything the terminal tells of the keyboard, into the PC's keyboard: keys through
+// the decoder, the kitty protocol's events (keys, modifier keys and lock keys alone),
+// the Linux console's shift and lock state. It writes nothing itself: the host sends
+// the bytes it hands out and feeds it what it reads.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc_keyboard.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/kitty_keyboard.h"
+#include "platform/terminal/linux_console_keys.h"
+#include "platform/terminal/shift_change.h"
+
+namespace orato::platform {
+
+// How often a key wait looks at the Linux console's shift state: quick enough for a
+// tap of Shift, seldom enough to cost nothing.
+inline constexpr int kConsolePollMs = 50;
+// How long start-up waits for the terminal to answer the protocol query.
+inline constexpr int kQueryTimeoutMs = 500;
+
+class KeyboardInput {
+ public:
+  KeyboardInput() { decoder_.SetInterpreter(&kitty_); }
+  KeyboardInput(const KeyboardInput&) = delete;
+  KeyboardInput& operator=(const KeyboardInput&) = delete;
+
+  // On a Linux console (`console` given) the keyboard takes the console's state and
+  // nothing is to be sent; elsewhere the kitty query to send.
+  std::string_view Start(std::unique_ptr<ConsoleKeyboard> console, PcKeyboard& keyboard);
+  // The terminal has answered the query, or none was sent.
+  bool QueryAnswered() const { return !query_sent_ || kitty_.Answered(); }
+  bool KittyProtocol() const { return kitty_.Spoken(); }
+
+  // Input from the terminal.
+  void Feed(std::string_view bytes);
+  // Nothing more came within kEscapeTimeoutMs: a held sequence becomes a key.
+  void Flush();
+  // How long a key wait may sleep in poll before calling Flush or looking at the
+  // console again; -1 for ever.
+  int PollTimeoutMs() const;
+
+  // A key wait begins: lock bits that the program changed go to the console.
+  void PutLocksBack(const PcKeyboard& keyboard);
+  // Moves what came into the keyboard in order, up to and including the first change
+  // of the shift state that ends a wait; the rest waits for the next call. Then, on a
+  // console, its state. True when a key was stored or the shift state changed.
+  bool Deliver(PcKeyboard& keyboard);
+
+  // The bytes that switch on the kitty key reports for a wait, when they are due:
+  // the protocol is spoken, they are off, and the signal keys are off (with the
+  // reports on, Ctrl-C would no longer interrupt). From here until Popped, a crash
+  // sends the pop.
+  std::string_view PushDue(bool signal_keys);
+  // The bytes that switch them off again; empty while they are off.
+  std::string_view PopDue() const;
+  void Popped();
+
+ private:
+  // Decoded keys and the changes placed among them, onto the queue in order.
+  void Queue(const std::vector<KeyCode>& keys);
+
+  struct Pending {
+    std::optional<KeyCode> key;
+    PlacedShiftChange change;  // when no key
+  };
+
+  KittyKeyboard kitty_;
+  KeyDecoder decoder_;
+  std::optional<LinuxConsoleKeys> console_;
+  std::deque<Pending> pending_;
+  bool query_sent_ = false;
+  bool reports_on_ = false;
+};
+
+}  // namespace orato::platform

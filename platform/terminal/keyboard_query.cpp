@@ -1,0 +1,44 @@
+#include "platform/terminal/keyboard_query.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/terminal/signal_pipe.h"
+
+namespace orato::platform {
+namespace {
+
+bool EndRequested() {
+  SignalPipe::Collect();
+  return SignalPipe::Termination() != 0;
+}
+
+}  // namespace
+
+void AskKeyboardQuery(TerminalDevice& tty, KeyboardInput& input, std::string_view query) {
+  using Clock = std::chrono::steady_clock;
+  if (query.empty() || tty.WriteAll(query, EndRequested) != 0) return;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
+  while (!input.QueryAnswered()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return;
+    pollfd fds[2] = {{tty.input_fd(), POLLIN, 0}, {SignalPipe::fd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, static_cast<int>(left));
+    if (ready < 0 && errno != EINTR) return;
+    if (ready <= 0) continue;
+    if (fds[1].revents != 0 && EndRequested()) return;  // the key wait will end the program
+    if (fds[0].revents == 0) continue;
+    char buffer[512];
+    const ssize_t n = tty.Read(buffer, sizeof buffer);
+    if (n > 0) {
+      input.Feed({buffer, static_cast<std::size_t>(n)});
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      return;  // hung up: the key wait finds that out again
+    }
+  }
+}
+
+}  // namespace orato::platform

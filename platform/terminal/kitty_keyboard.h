@@ -1,0 +1,73 @@
+// The kitty keyboard protocol: how a terminal is asked whether it speaks it, the flags
+// a key wait pushes, and its key events read as PC keys and shift-state changes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc_keyboard.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/shift_change.h"
+
+namespace orato::platform {
+
+namespace kitty {
+// The flags query, then the primary device attributes query, which every terminal
+// answers: a flags reply before the attributes reply means the protocol is spoken.
+inline constexpr std::string_view kQuery = "\x1b[?u\x1b[c";
+// Disambiguated keys (1), press, repeat and release events (2), every key as an escape
+// code, which brings the modifier keys alone (8), and the text a key types (16), so
+// that letters come with the case that Shift and Caps Lock gave them.
+inline constexpr int kFlags = 1 | 2 | 8 | 16;
+inline constexpr std::string_view kPush = "\x1b[>27u";
+inline constexpr std::string_view kPop = "\x1b[<u";
+}  // namespace kitty
+
+class KittyKeyboard final : public CsiInterpreter {
+ public:
+  // Replies to the query; key events in CSI u form; the press and repeat events of the
+  // functional keys in their CSI forms are left to the decoder, their releases taken.
+  bool TakeCsi(std::string_view params, std::string_view intermediates, std::uint8_t final_byte,
+               std::vector<KeyCode>& keys) override;
+
+  // A flags reply came: the terminal speaks the protocol.
+  bool Spoken() const { return flags_reply_; }
+  // The device attributes reply came: the query has all its answer.
+  bool Answered() const { return attributes_reply_; }
+
+  // Our flags are pushed: the terminal reports every key with all its modifiers and
+  // locks, so that an ordinary key's report can correct the state.
+  void SetReporting(bool on) { reporting_ = on; }
+
+  // The shift-state changes since the last call, in order.
+  std::vector<PlacedShiftChange> TakeShiftChanges();
+
+ private:
+  struct Event {
+    int code;       // the key's code point, or its number among the functional keys
+    int modifiers;  // the bits, without the protocol's 1 added
+    int type;       // 1 press, 2 repeat, 3 release
+    char32_t text;  // what the key types; 0 when not reported
+  };
+
+  void KeyEvent(const Event& e, std::vector<KeyCode>& keys);
+  // A Shift, Ctrl or Alt key; false for codes that are none of them.
+  bool ModifierKey(const Event& e, const std::vector<KeyCode>& keys);
+  // The state an ordinary key reports is right, where a modifier key's own event may
+  // report it one event late: held keys and locks are set from it.
+  void Correct(int modifiers, const std::vector<KeyCode>& keys);
+  void Change(ShiftChange c, const std::vector<KeyCode>& keys, bool with_key = false);
+  // Bits 0 to 3 of the shift-state byte from the keys held.
+  std::uint8_t HeldBits() const;
+
+  bool reporting_ = false;
+  bool flags_reply_ = false;
+  bool attributes_reply_ = false;
+  bool left_shift_ = false, right_shift_ = false;
+  bool left_ctrl_ = false, right_ctrl_ = false;
+  bool left_alt_ = false, right_alt_ = false;
+  std::vector<PlacedShiftChange> changes_;
+};
+
+}  // namespace orato::platform
