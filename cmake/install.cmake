@@ -64,6 +64,7 @@ install(FILES ${PROJECT_BINARY_DIR}/orato-config.cmake
 
 # pkg-config: the prefix is found from the file's own place, so the tree can be moved.
 file(RELATIVE_PATH ORATO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" ORATO_PC_TO_PREFIX "${ORATO_PC_TO_PREFIX}")
 set(ORATO_PC_LIBS)
 foreach(lib ${ORATO_LIBRARIES})
   string(APPEND ORATO_PC_LIBS " -l${lib}")
