@@ -42,6 +42,19 @@ constexpr std::array<char32_t, 256> kCodePoints = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// Sixteen bytes to a line, from 0x00; 0x20-0x7E are the bytes themselves.
+constexpr std::string_view kAsciiLow = " oo*****#o#mfdd*><|!PS_|^v><L-^v";
+constexpr std::string_view kAsciiHigh =
+    "CueaaaaceeeiiiAA"   // 80
+    "EaAooouuyOUcLYPf"   // 90
+    "aiounNao?--%%!<>"   // A0
+    ".:#|++++++|+++++"   // B0
+    "++++-++++++++=++"   // C0
+    "+++++++++++#_||-"   // D0
+    "aBGpSsutFOOd8fen"   // E0
+    "=+><()/~o..vn2# ";  // F0
+static_assert(kAsciiLow.size() == 0x20 && kAsciiHigh.size() == 0x80);
+
 struct Utf8 {
   char bytes[4] = {};
   std::uint8_t size = 0;
@@ -80,6 +93,13 @@ char32_t Cp437CodePoint(std::uint8_t byte) {
 std::string_view Cp437Utf8(std::uint8_t byte) {
   const Utf8& u = kUtf8[byte];
   return {u.bytes, u.size};
+}
+
+char Cp437Ascii(std::uint8_t byte) {
+  if (byte < 0x20) return kAsciiLow[byte];
+  if (byte < 0x7F) return static_cast<char>(byte);
+  if (byte == 0x7F) return '^';  // the house
+  return kAsciiHigh[byte - 0x80];
 }
 
 std::optional<std::uint8_t> Cp437FromCodePoint(char32_t cp) {

@@ -68,4 +68,8 @@ void DisarmCrashRestore() {
   armed = 0;
 }
 
+void ArmCrashRestore() {
+  armed = 1;
+}
+
 }  // namespace orato::platform

@@ -17,5 +17,7 @@ void SetCrashRestoreSequence(std::string_view bytes);
 
 // The terminal has been given back: a crash now leaves it alone.
 void DisarmCrashRestore();
+// Taken again (after a stop): a crash gives it back again.
+void ArmCrashRestore();
 
 }  // namespace orato::platform

@@ -21,6 +21,10 @@ void AppendCursorTo(std::string& out, int row, int col) {
   out += 'H';
 }
 
+bool BlankGlyph(std::uint8_t ch) {
+  return ch == 0x00 || ch == 0x20 || ch == 0xFF;
+}
+
 }  // namespace
 
 ScreenImage ScreenImage::Of(const PcScreen& screen) {
@@ -29,6 +33,7 @@ ScreenImage ScreenImage::Of(const PcScreen& screen) {
   image.cursor_row = screen.CursorRow();
   image.cursor_col = screen.CursorCol();
   image.cursor_visible = !screen.CursorHidden();
+  image.cursor_shape = screen.CursorShape();
   return image;
 }
 
@@ -40,7 +45,32 @@ std::string FrameRenderer::Opening(TerminalSize size) {
   return out;
 }
 
-std::string FrameRenderer::Render(const ScreenImage& next, TerminalSize size) {
+bool FrameRenderer::CellBlinks(const Cell& cell) const {
+  if ((cell.attr & 0x80) == 0) return false;
+  if (options_.colour == ColourMode::kMonochrome) {
+    const MonoLook look = MonochromeLook(cell.attr);
+    if (look.blank) return false;
+    return !BlankGlyph(cell.ch) || look.underline;
+  }
+  return !BlankGlyph(cell.ch) && (cell.attr & 0x0F) != ((cell.attr >> 4) & 0x07);
+}
+
+Cell FrameRenderer::Displayed(const Cell& cell, BlinkPhase phase, bool last) const {
+  if ((cell.attr & 0x80) == 0) return cell;
+  const Cell steady{cell.ch, static_cast<std::uint8_t>(cell.attr & 0x7F)};
+  if (!CellBlinks(cell)) return steady;
+  if (last) return options_.blink_after_end ? cell : steady;
+  if (phase == BlinkPhase::kHidden) return Cell{' ', static_cast<std::uint8_t>(cell.attr & 0x70)};
+  return steady;
+}
+
+bool FrameRenderer::Blinks(const ScreenImage& image, TerminalSize size) const {
+  if (!size.Fits()) return false;
+  return std::any_of(image.cells.begin(), image.cells.end(),
+                     [this](const Cell& c) { return CellBlinks(c); });
+}
+
+std::string FrameRenderer::Render(const ScreenImage& next, TerminalSize size, BlinkPhase phase) {
   if (!size.Fits()) {
     if (notice_for_ == size) return {};
     shown_.reset();
@@ -48,22 +78,56 @@ std::string FrameRenderer::Render(const ScreenImage& next, TerminalSize size) {
     return Notice(size);
   }
   notice_for_.reset();
-  return Draw(next, size, /*place_cursor=*/true);
+  return Draw(next, size, phase, /*last=*/false);
 }
 
 std::string FrameRenderer::RenderLast(const ScreenImage& next, TerminalSize size) {
   if (!size.Fits()) Invalidate();
   notice_for_.reset();
-  std::string out = Draw(next, size, /*place_cursor=*/false);
-  out += TerminalRestore(std::clamp(next.cursor_row, 1, std::min(size.rows, kRows)),
-                         std::clamp(next.cursor_col, 1, std::min(size.cols, kCols)));
+  std::string out = Draw(next, size, BlinkPhase::kVisible, /*last=*/true);
+  // A hidden shape at the end still gives the user a cursor: the one found.
+  const bool shows = DecscusrOf(next.cursor_shape, Adapter::kColour).has_value();
+  out += RestoreWith(std::clamp(next.cursor_row, 1, std::min(size.rows, kRows)),
+                     std::clamp(next.cursor_col, 1, std::min(size.cols, kCols)),
+                     shows ? next.cursor_shape : options_.shapes.start_shape());
   return out;
 }
 
-std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, bool place_cursor) {
+std::string FrameRenderer::Restore(int row, int col) const {
+  return RestoreWith(row, col, options_.shapes.start_shape());
+}
+
+void FrameRenderer::GaveBack() {
+  Invalidate();
+  terminal_shape_ = options_.shapes.CodeFor(options_.shapes.start_shape());
+}
+
+std::string FrameRenderer::RestoreWith(int row, int col, std::uint16_t shape) const {
+  std::string out = "\x1b[0m";
+  std::optional<int> code = options_.shapes.CodeFor(shape);
+  if (!code && terminal_shape_) code = kDefaultCursor;
+  if (code) out += "\x1b[" + std::to_string(*code) + " q";
+  AppendCursorTo(out, row, col);
+  out += kShowCursor;
+  return out;
+}
+
+void FrameRenderer::AppendShape(std::string& out, std::optional<int> code) {
+  if (code == terminal_shape_) return;
+  // Back to the shape found, which the terminal did not name: its default is nearest.
+  out += "\x1b[" + std::to_string(code.value_or(kDefaultCursor)) + " q";
+  terminal_shape_ = code;
+}
+
+std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, BlinkPhase phase,
+                                bool last) {
   const bool full = !shown_.has_value();
   const int rows = std::min(size.rows, kRows);
   const int cols = std::min(size.cols, kCols);
+  const bool mono = options_.colour == ColourMode::kMonochrome;
+  ScreenImage shown = next;
+  for (Cell& c : shown.cells) c = Displayed(c, phase, last);
+
   std::string out;
   if (full) out += kClearScreen;
   // Hidden before drawing, shown only after, so that it never runs across the screen.
@@ -72,7 +136,7 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, bool
 
   int pen = kUnknownPen;
   for (int r = 0; r < rows; ++r) {
-    const Cell* row = &next.cells[static_cast<std::size_t>(r * kCols)];
+    const Cell* row = &shown.cells[static_cast<std::size_t>(r * kCols)];
     const Cell* old = full ? nullptr : &shown_->cells[static_cast<std::size_t>(r * kCols)];
     int c = 0;
     while (c < cols) {
@@ -84,15 +148,21 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, bool
       // the terminal's guess and are never trusted across runs.
       AppendCursorTo(out, r + 1, c + 1);
       for (; c < cols && (old == nullptr || row[c] != old[c]); ++c) {
-        AppendSgr(out, pen, row[c].attr, mode_);
+        AppendSgr(out, pen, row[c].attr, options_.colour);
         pen = row[c].attr;
-        out += Cp437Utf8(row[c].ch);
+        if (mono && MonochromeLook(row[c].attr).blank) {
+          out += ' ';
+        } else if (options_.utf8) {
+          out += Cp437Utf8(row[c].ch);
+        } else {
+          out += Cp437Ascii(row[c].ch);
+        }
       }
     }
   }
 
-  if (!place_cursor) {
-    shown_ = next;
+  if (last) {
+    shown_ = shown;
     return out;
   }
   const bool drew = out.size() > before_cells;
@@ -101,8 +171,9 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, bool
   if (drew || moved) {
     AppendCursorTo(out, std::clamp(next.cursor_row, 1, rows), std::clamp(next.cursor_col, 1, cols));
   }
+  if (next.cursor_visible) AppendShape(out, options_.shapes.CodeFor(next.cursor_shape));
   if (next.cursor_visible && (full || !shown_->cursor_visible)) out += kShowCursor;
-  shown_ = next;
+  shown_ = shown;
   return out;
 }
 
@@ -126,13 +197,6 @@ std::string FrameRenderer::Notice(TerminalSize size) {
     AppendCursorTo(out, top + i, (size.cols - static_cast<int>(line.size())) / 2 + 1);
     out += line;
   }
-  return out;
-}
-
-std::string TerminalRestore(int row, int col) {
-  std::string out = "\x1b[0m\x1b[0 q";
-  AppendCursorTo(out, row, col);
-  out += kShowCursor;
   return out;
 }
 

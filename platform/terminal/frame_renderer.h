@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/pc_screen.h"
+#include "platform/terminal/cursor_shape.h"
 #include "platform/terminal/sgr.h"
 
 namespace orato::platform {
@@ -24,48 +25,78 @@ struct ScreenImage {
   int cursor_row = 1;
   int cursor_col = 1;
   bool cursor_visible = true;
+  std::uint16_t cursor_shape = PcScreen::kColourCursor;
 
   static ScreenImage Of(const PcScreen& screen);
 };
 
+// Blinking cells show their glyph in one half of the PC's blink cycle and only their
+// background in the other. The host draws both halves itself, since many terminals
+// ignore SGR 5 and the Linux console shows it as a bright background.
+enum class BlinkPhase : bool { kVisible, kHidden };
+
+struct FrameOptions {
+  ColourMode colour = ColourMode::kIndexed16;
+  bool utf8 = true;  // else ASCII look-alikes
+  // The last frame marks blinking cells with SGR 5, so that a terminal that blinks
+  // keeps them blinking after the end; off where SGR 5 means something else.
+  bool blink_after_end = true;
+  CursorShapes shapes;
+};
+
 class FrameRenderer {
  public:
-  explicit FrameRenderer(ColourMode mode = ColourMode::kIndexed16) : mode_(mode) {}
+  explicit FrameRenderer(FrameOptions options = {})
+      : options_(options), terminal_shape_(options.shapes.CodeFor(options.shapes.start_shape())) {}
 
   // Scrolls what the terminal shows up into its scrollback, so that drawing the PC
   // screen over the top rows erases nothing of the user's.
   static std::string Opening(TerminalSize size);
 
   // The changed cells, each run of them placed with a cursor move, then the cursor
-  // where the PC has it; everything after Invalidate or at first. On a terminal
-  // smaller than the PC screen, the size notice instead (once per size). Empty when
-  // nothing changed.
-  std::string Render(const ScreenImage& next, TerminalSize size);
+  // where the PC has it, in its shape; everything after Invalidate or at first. On a
+  // terminal smaller than the PC screen, the size notice instead (once per size).
+  // Empty when nothing changed: a new phase changes only the blinking cells.
+  std::string Render(const ScreenImage& next, TerminalSize size,
+                     BlinkPhase phase = BlinkPhase::kVisible);
 
-  // The program's last frame: as Render, but on a small terminal the screen drawn as
-  // far as it fits; then the terminal's own colours and cursor back, with the cursor
-  // where the PC has it.
+  // The program's last frame: as Render in the visible phase, but on a small terminal
+  // the screen drawn as far as it fits; then the terminal's own colours back, the
+  // cursor in the PC's shape, shown, where the PC has it.
   std::string RenderLast(const ScreenImage& next, TerminalSize size);
+
+  // The terminal as it was found, the cursor at row, col: its colours, its cursor
+  // shape, the cursor shown. What a stop and a crash send.
+  std::string Restore(int row, int col) const;
+
+  // Whether the PC screen shows cells that blink, so that phases must be drawn.
+  bool Blinks(const ScreenImage& image, TerminalSize size) const;
 
   // The terminal's contents are no longer known (a resize): redraw all next time.
   void Invalidate() {
     shown_.reset();
     notice_for_.reset();
   }
+  // Restore was sent (a stop): the terminal has its own cursor shape again, and what
+  // it shows is no longer known.
+  void GaveBack();
 
  private:
+  // The cell as the terminal is to show it in this phase; `last` keeps bit 7 for SGR 5.
+  Cell Displayed(const Cell& cell, BlinkPhase phase, bool last) const;
+  bool CellBlinks(const Cell& cell) const;
   // The cells within size that differ from what was shown (all of them after
-  // Invalidate); then, with place_cursor, the cursor's place and visibility.
-  std::string Draw(const ScreenImage& next, TerminalSize size, bool place_cursor);
+  // Invalidate); then, with place_cursor, the cursor's place, shape and visibility.
+  std::string Draw(const ScreenImage& next, TerminalSize size, BlinkPhase phase, bool last);
+  void AppendShape(std::string& out, std::optional<int> code);
+  std::string RestoreWith(int row, int col, std::uint16_t shape) const;
   static std::string Notice(TerminalSize size);
 
-  ColourMode mode_;
-  std::optional<ScreenImage> shown_;
+  FrameOptions options_;
+  std::optional<ScreenImage> shown_;  // as displayed: blink phases applied
   std::optional<TerminalSize> notice_for_;
+  // The shape the terminal was last told; none while it keeps the one it was found with.
+  std::optional<int> terminal_shape_;
 };
-
-// Puts the terminal's own colours and cursor back (default shape, shown), with the
-// cursor at row, col. Also what a crash sends.
-std::string TerminalRestore(int row, int col);
 
 }  // namespace orato::platform

@@ -14,8 +14,10 @@ int pipe_read = -1;
 int pipe_write = -1;
 int termination = 0;
 bool resized = false;
+bool stop_asked = false;
+bool continued = false;
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGWINCH};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 
 void OnSignal(int sig) {
   const int saved_errno = errno;
@@ -43,6 +45,16 @@ bool SignalPipe::Install(std::string& error) {
   return true;
 }
 
+void SignalPipe::StopNow() {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &dfl, &ours);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
 int SignalPipe::fd() {
   return pipe_read;
 }
@@ -54,6 +66,10 @@ void SignalPipe::Collect() {
     for (ssize_t i = 0; i < n; ++i) {
       if (buffer[i] == SIGWINCH) {
         resized = true;
+      } else if (buffer[i] == SIGTSTP) {
+        stop_asked = true;
+      } else if (buffer[i] == SIGCONT) {
+        continued = true;
       } else if (termination == 0) {
         termination = buffer[i];
       }
@@ -68,6 +84,18 @@ int SignalPipe::Termination() {
 bool SignalPipe::TakeResize() {
   const bool r = resized;
   resized = false;
+  return r;
+}
+
+bool SignalPipe::TakeStop() {
+  const bool r = stop_asked;
+  stop_asked = false;
+  return r;
+}
+
+bool SignalPipe::TakeContinue() {
+  const bool r = continued;
+  continued = false;
   return r;
 }
 

@@ -1,5 +1,6 @@
 // The signals the host answers from normal context: SIGTERM, SIGHUP, SIGQUIT and
-// SIGINT end the program, SIGWINCH redraws. Their handler only writes the signal's
+// SIGINT end the program, SIGWINCH redraws, SIGTSTP stops it once the terminal is
+// given back, SIGCONT takes the terminal again. Their handler only writes the signal's
 // number into a pipe that the key wait sleeps on. Installed without SA_RESTART, so
 // that a blocked write or wait returns and looks at the pipe.
 #pragma once
@@ -23,6 +24,12 @@ class SignalPipe {
 
   // Whether the window size changed since the last call.
   static bool TakeResize();
+  // Whether a stop was asked for, or the program was continued, since the last call.
+  static bool TakeStop();
+  static bool TakeContinue();
+
+  // Stops the program as SIGTSTP would have; returns once it is continued.
+  static void StopNow();
 };
 
 }  // namespace orato::platform

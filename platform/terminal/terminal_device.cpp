@@ -64,6 +64,10 @@ bool TerminalDevice::EnterRaw(std::string& error) {
   return true;
 }
 
+bool TerminalDevice::ReenterRaw() {
+  return SetAttr(in_fd_, TCSANOW, raw_) == 0;
+}
+
 bool TerminalDevice::SetSignalKeys(bool on) {
   if (on) {
     raw_.c_lflag |= ISIG;

@@ -26,6 +26,8 @@ class TerminalDevice {
   // Saves the settings and switches input to raw: no echo, no line editing, no flow
   // control, no translation. The signal keys stay as they were found.
   bool EnterRaw(std::string& error);
+  // The raw settings again, after the terminal was given back for a stop.
+  bool ReenterRaw();
   // Whether Ctrl-C interrupted the program when it started.
   bool SignalKeysAtStart() const { return (saved_.c_lflag & ISIG) != 0; }
   // Whether Ctrl-C, Ctrl-\ and Ctrl-Z send signals.

@@ -12,15 +12,22 @@
 #include "platform/exit_chain.h"
 #include "platform/machine.h"
 #include "platform/terminal/crash_restore.h"
+#include "platform/terminal/cursor_shape_query.h"
 #include "platform/terminal/keyboard_query.h"
 #include "platform/terminal/linux_console_keys.h"
 #include "platform/terminal/signal_pipe.h"
+#include "platform/terminal/terminal_traits.h"
 
 namespace orato::platform {
 namespace {
 
 // Cancels an escape sequence that a failed write may have left unfinished.
 constexpr char kCancel = '\x18';
+
+// More than a key's bytes in one read: pasted or flooded, not typed.
+constexpr ssize_t kBurstBytes = 256;
+// A pause this long ends a burst.
+constexpr int kBurstPauseMs = 50;
 
 bool EndRequested() {
   SignalPipe::Collect();
@@ -48,7 +55,40 @@ bool TerminalHost::Start(std::string& error) {
   AskKeyboardQuery(
       tty_, input_,
       input_.Start(OpenLinuxConsoleKeyboard(tty_.input_fd(), std::getenv("TERM")), Pc().keyboard));
+  LearnTheTerminal();
   return true;
+}
+
+void TerminalHost::LearnTheTerminal() {
+  const TerminalTraits traits = TraitsFromEnvironment();
+  const Adapter adapter =
+      traits.colour == ColourMode::kMonochrome ? Adapter::kMonochrome : Adapter::kColour;
+  std::optional<int> shape;
+  if (traits.answers_queries) {
+    std::string typed;
+    bool answered = false;
+    shape = AskCursorShape(tty_, typed, answered);
+    reply_outstanding_ = !answered;
+    input_.Feed(typed);
+  }
+  FrameOptions options;
+  options.colour = traits.colour;
+  options.utf8 = traits.utf8;
+  options.blink_after_end = !traits.linux_console;
+  options.shapes = CursorShapes(shape, adapter);
+  renderer_ = FrameRenderer(options);
+  // Before the screen services start, so that they find this adapter and shape.
+  PcScreen& screen = Pc().screen;
+  screen.SetAdapter(adapter);
+  screen.SetCursorShape(options.shapes.start_shape());
+}
+
+int TerminalHost::WaitTimeoutMs() const {
+  // Input's own time-outs come first: a blink phase drawn a little late is not seen.
+  const int input = input_.PollTimeoutMs();
+  if (input >= 0) return input;
+  if (!renderer_.Blinks(ScreenImage::Of(Pc().screen), size_)) return -1;
+  return MsToNextBlink(BlinkClock::now());
 }
 
 void TerminalHost::AwaitInput(const char* place) {
@@ -59,7 +99,7 @@ void TerminalHost::AwaitInput(const char* place) {
     SendFrame(place);
     StartKeyReports(place);
     pollfd fds[2] = {{tty_.input_fd(), POLLIN, 0}, {SignalPipe::fd(), POLLIN, 0}};
-    const int ready = poll(fds, 2, input_.PollTimeoutMs());
+    const int ready = poll(fds, 2, WaitTimeoutMs());
     if (ready < 0) {
       if (errno == EINTR) continue;
       RuntimeError(kWriteFault, place);
@@ -103,7 +143,14 @@ void TerminalHost::ReadInput() {
   char buffer[4096];
   const ssize_t n = tty_.Read(buffer, sizeof buffer);
   if (n > 0) {
-    input_.Feed({buffer, static_cast<std::size_t>(n)});
+    const std::string_view bytes{buffer, static_cast<std::size_t>(n)};
+    bool answered = false;
+    if (reply_outstanding_ && OnlyReplies(bytes, answered)) {
+      reply_outstanding_ = !answered;
+      return;
+    }
+    input_.Feed(bytes);
+    if (n > kBurstBytes) ReadBurst();
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -112,9 +159,27 @@ void TerminalHost::ReadInput() {
   Halt(128 + SIGHUP);
 }
 
+void TerminalHost::ReadBurst() {
+  // Far more than the keyboard holds: the rest is type-ahead it would drop.
+  char buffer[4096];
+  pollfd p{tty_.input_fd(), POLLIN, 0};
+  while (poll(&p, 1, kBurstPauseMs) > 0) {
+    const ssize_t n = tty_.Read(buffer, sizeof buffer);
+    if (n <= 0) break;  // a hang-up shows again at the next read
+    input_.Feed({buffer, static_cast<std::size_t>(n)});
+  }
+  input_.Flush();
+}
+
 void TerminalHost::AnswerSignals() {
   SignalPipe::Collect();
   if (const int sig = SignalPipe::Termination()) Halt(128 + sig);
+  if (SignalPipe::TakeStop()) {
+    Suspend();
+    SignalPipe::Collect();  // what came while stopped
+    if (const int sig = SignalPipe::Termination()) Halt(128 + sig);
+  }
+  if (SignalPipe::TakeContinue()) Resume();
   if (SignalPipe::TakeResize()) {
     size_ = tty_.Size();
     renderer_.Invalidate();
@@ -126,7 +191,7 @@ void TerminalHost::SendFrame(const char* place) {
   if (broken_frame_) frame += kCancel;
   if (!opened_) frame += FrameRenderer::Opening(size_);
   PcScreen& screen = Pc().screen;
-  frame += renderer_.Render(ScreenImage::Of(screen), size_);
+  frame += renderer_.Render(ScreenImage::Of(screen), size_, BlinkPhaseAt(BlinkClock::now()));
   if (screen.TakeBeep()) frame += '\a';
   if (frame.empty()) return;
   opened_ = true;
@@ -141,11 +206,37 @@ void TerminalHost::SendFrame(const char* place) {
 }
 
 void TerminalHost::PrepareCrashRestore() {
+  SetCrashRestoreSequence(GiveBackSequence());
+}
+
+std::string TerminalHost::GiveBackSequence() {
   const PcScreen& screen = Pc().screen;
-  SetCrashRestoreSequence(
-      std::string(input_.PopDue()) +
-      TerminalRestore(std::clamp(screen.CursorRow(), 1, std::min(size_.rows, kRows)),
-                      std::clamp(screen.CursorCol(), 1, std::min(size_.cols, kCols))));
+  return std::string(input_.PopDue()) +
+         renderer_.Restore(std::clamp(screen.CursorRow(), 1, std::min(size_.rows, kRows)),
+                           std::clamp(screen.CursorCol(), 1, std::min(size_.cols, kCols)));
+}
+
+// SIGTSTP: the terminal as it was found while stopped; after SIGCONT all drawn again.
+void TerminalHost::Suspend() {
+  std::string bytes;
+  if (broken_frame_) bytes += kCancel;
+  bytes += GiveBackSequence();
+  if (tty_.WriteAll(bytes, EndRequested) == 0) broken_frame_ = false;
+  input_.Popped();
+  renderer_.GaveBack();
+  tty_.Restore(/*drain=*/true);
+  DisarmCrashRestore();
+  SignalPipe::StopNow();
+  Resume();
+}
+
+// Also after a stop that could not be caught (SIGSTOP), in which the shell may have
+// set the terminal up for itself.
+void TerminalHost::Resume() {
+  tty_.ReenterRaw();
+  ArmCrashRestore();
+  size_ = tty_.Size();
+  renderer_.Invalidate();
 }
 
 void TerminalHost::SetBreakFlag(bool on) {

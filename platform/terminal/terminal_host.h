@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/terminal/blink_clock.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keyboard_input.h"
@@ -44,10 +45,25 @@ class TerminalHost final : public Host {
   void StopKeyReports(const char* place);
   void WriteControl(std::string_view bytes, const char* place);
   [[noreturn]] void WriteFailed(const char* place);
-  // Ends the program on a terminating signal; takes a new size after a resize.
+  // Ends the program on a terminating signal; takes a new size after a resize; gives
+  // the terminal back for a stop and takes it again after.
   void AnswerSignals();
   // What a crash writes: the terminal's cursor back where the PC's is now.
   void PrepareCrashRestore();
+  // The terminal as found, the cursor where the PC's is, key reports off.
+  std::string GiveBackSequence();
+
+  // Colours, glyphs and the adapter from the environment; the cursor shape from the
+  // terminal, where it answers.
+  void LearnTheTerminal();
+  // How long a key wait sleeps: until input is due to be looked at, else until the
+  // next blink phase while cells blink, else for ever.
+  int WaitTimeoutMs() const;
+  // After a read that no typing makes (a paste, a flood), everything that follows
+  // without a pause, so that it ends one wait and goes with the type-ahead.
+  void ReadBurst();
+  void Suspend();
+  void Resume();
 
   TerminalDevice tty_;
   FrameRenderer renderer_;
@@ -58,6 +74,8 @@ class TerminalHost final : public Host {
   bool broken_frame_ = false;  // a frame went out in part only
   bool shut_down_ = false;
   bool shutdown_ok_ = true;
+  // The cursor shape query timed out: its answer may still come, and is no key.
+  bool reply_outstanding_ = false;
 };
 
 }  // namespace orato::platform

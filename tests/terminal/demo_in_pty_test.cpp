@@ -1,4 +1,5 @@
-// The real program on a pseudo-terminal, as a user runs it.
+// The real program on a pseudo-terminal, shown on an independent terminal emulator
+// (libvterm), as a user runs it, and every way it can end.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,156 +7,331 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <regex>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "tests/terminal/pty_session.h"
-#include "tests/terminal/text_screen.h"
+#include "tests/demo/golden_screen.h"
+#include "tests/terminal/emulated_run.h"
+#include "tests/terminal/monochrome_reference.h"
 
 namespace orato::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = PtySession::Clock;
 
 constexpr const char* kDemo = ORATO_DEMO_PATH;
 constexpr auto kTimeLimit = 60s;  // generous: sanitizer builds are slow
+constexpr int kWaits = 9;
 
-bool Contains(const std::string& s, const char* what) {
-  return s.find(what) != std::string::npos;
-}
-
-// Readable in a failure message.
-std::string Printable(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s.substr(s.size() > 3000 ? s.size() - 3000 : 0)) {
-    if (c == 0x1b) {
-      out += "\\e";
-    } else if (c < 0x20) {
-      out += "^" + std::string(1, static_cast<char>(c + 0x40));
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-// What an 80 x 25 terminal shows after the output so far.
-TextScreen Shown(const PtySession& s) {
-  TextScreen screen(25);
-  screen.Feed(s.output());
-  return screen;
-}
-
-bool ShowsAPrompt(const TextScreen& screen) {
-  for (int r = 1; r <= 25; ++r) {
-    if (Contains(screen.Row(r), "Press any key to")) return true;
-  }
-  return false;
-}
-
-// Started, at its first key wait, with the opening line and a prompt shown.
-void StartAtFirstWait(PtySession& s, PtySession::Clock::time_point deadline) {
-  ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.PumpUntil(
-      [&] {
-        const TextScreen screen = Shown(s);
-        return screen.Row(1) == "Orato demonstration begins here:" && ShowsAPrompt(screen) &&
-               s.InRawMode() && s.IdleAtWait();
-      },
-      deadline))
-      << Printable(s.output());
-}
-
-// Keys for the waits in turn: Ctrl-C first, a plain key here.
+// Keys for the waits in turn: Ctrl-C first, which is a key like any other.
 const std::vector<std::string> kKeys = {"\x03",     "\x1b[A",   "x",    "\x1bOP",   "\r",
                                         "\x1b[15~", "\xc3\xa9", "\x1a", "\x1b[1;5D"};
 
-// A key at every wait until the program ends; the number typed.
-int TypeUntilTheEnd(PtySession& s, PtySession::Clock::time_point deadline,
-                    const std::vector<std::string>& keys = kKeys) {
-  int typed = 0;
-  while (!s.status() && PtySession::Clock::now() < deadline) {
-    if (s.IdleAtWait()) s.Type(keys[typed++ % keys.size()]);
-    s.Pump(20);
+// The nine waits' golden screens, then the screen after the closing lines.
+const std::vector<golden::Screen>& Golden() {
+  static const std::vector<golden::Screen> screens = [] {
+    std::vector<golden::Screen> out;
+    for (int i = 1; i <= kWaits + 1; ++i) {
+      const std::string name = i <= kWaits ? "page-" + std::to_string(i) : "end";
+      golden::GoldenFile file;
+      std::string error;
+      if (!golden::Load(std::string(ORATO_GOLDEN_DIR) + "/" + name + ".txt", file, error)) {
+        ADD_FAILURE() << error;
+      }
+      out.push_back(file.screen);
+    }
+    return out;
+  }();
+  return screens;
+}
+
+const std::vector<golden::Screen>& Monochrome() {
+  static const std::vector<golden::Screen> screens = MonochromeDemoScreens();
+  return screens;
+}
+
+bool Contains(const std::string& s, std::string_view what) {
+  return s.find(what) != std::string::npos;
+}
+
+// The end of every run: the settings as found, the terminal's own colours, the cursor
+// shown, and never the alternate screen or a reset, which would take the last screen.
+void ExpectTerminalGivenBack(EmulatedRun& run) {
+  EXPECT_TRUE(SameSettings(run.pty().SettingsBeforeStart(), run.pty().Settings()));
+  EXPECT_TRUE(run.vt().cursor_visible());
+  const VtPen pen = run.vt().Pen();
+  EXPECT_EQ(pen.fg.kind, VtColour::Kind::kDefault);
+  EXPECT_EQ(pen.bg.kind, VtColour::Kind::kDefault);
+  EXPECT_FALSE(pen.bold || pen.underline || pen.reverse || pen.blink);
+  EXPECT_FALSE(run.vt().alternate_screen_used());
+  EXPECT_FALSE(Contains(run.pty().output(),
+                        "\x1b"
+                        "c"));
+}
+
+// From wait `first` (from 0) on, each wait shows its screen with the cursor hidden,
+// and a key goes on; then the program ends.
+void WalkToTheEnd(EmulatedRun& run, const std::vector<golden::Screen>& screens, Look look,
+                  Clock::time_point deadline, int first = 0) {
+  for (int wait = first; wait < kWaits; ++wait) {
+    std::string why;
+    ASSERT_TRUE(run.AtWaitShowing(screens[wait], look, deadline, why))
+        << "wait " << wait + 1 << ":\n"
+        << why << run.Tail();
+    EXPECT_FALSE(run.vt().cursor_visible()) << "wait " << wait + 1;
+    run.pty().Type(kKeys[wait]);
   }
-  s.PumpUntil([&] { return s.status().has_value(); }, deadline);
-  s.Pump(0);
-  return typed;
+  ASSERT_TRUE(run.Ended(deadline)) << run.Tail();
 }
 
-// The end of every run: the terminal's pen, cursor shape and cursor back, and never
-// the alternate screen or a reset, which would take the last screen away.
-void ExpectTerminalGivenBack(const PtySession& s) {
-  const std::string& out = s.output();
-  EXPECT_TRUE(SameSettings(s.SettingsBeforeStart(), s.Settings()));
-  const std::size_t restore = out.rfind("\x1b[0m\x1b[0 q");
-  ASSERT_NE(restore, std::string::npos) << Printable(out);
-  EXPECT_TRUE(
-      std::regex_match(out.substr(restore + 9), std::regex("\x1b\\[\\d+;\\d+H\x1b\\[\\?25h")))
-      << Printable(out);
-  for (const char* forbidden : {"\x1b[?1049h", "\x1b[?1047h", "\x1b[?47h",
-                                "\x1b"
-                                "c"}) {
-    EXPECT_FALSE(Contains(out, forbidden)) << Printable(forbidden);
+// Through the waits from `first` (from 0) to the one numbered `wait` (from 1), where it
+// stays.
+void WalkTo(EmulatedRun& run, int wait, Clock::time_point deadline, int first = 0) {
+  for (int w = first; w < wait; ++w) {
+    std::string why;
+    ASSERT_TRUE(run.AtWaitShowing(Golden()[w], Look{}, deadline, why)) << "wait " << w + 1 << ":\n"
+                                                                       << why << run.Tail();
+    if (w + 1 < wait) run.pty().Type(kKeys[w]);
   }
 }
 
-TEST(DemoInPtyTest, RunsToTheEndWithAKeyAtEachWaitAndLeavesTheTerminalAsFound) {
-  PtySession s(kDemo, 25, 80);
-  const auto deadline = PtySession::Clock::now() + kTimeLimit;
-  StartAtFirstWait(s, deadline);
-  const int keys = TypeUntilTheEnd(s, deadline);
-  ASSERT_TRUE(s.status()) << "still running after " << keys << " keys\n" << Printable(s.output());
-  EXPECT_TRUE(WIFEXITED(*s.status()));
-  EXPECT_EQ(WEXITSTATUS(*s.status()), 0);
-  EXPECT_GE(keys, 1);
-  ExpectTerminalGivenBack(s);
-  // The closing lines stand on the screen, and the shell's prompt will come under them.
-  const TextScreen screen = Shown(s);
-  const int row = screen.cursor_row();
-  ASSERT_GE(row, 3);
-  EXPECT_EQ(screen.Row(row - 2), "This ends the demonstration.");
-  EXPECT_EQ(screen.Row(row - 1), "The normal text attribute has not been disturbed.");
-  EXPECT_EQ(screen.Row(row), "");
-  EXPECT_EQ(screen.cursor_col(), 1);
+struct Size {
+  int rows;
+  int cols;
+};
+
+class DemoOnATerminalTest : public ::testing::TestWithParam<Size> {};
+
+TEST_P(DemoOnATerminalTest, ShowsEachPageThenLeavesTheLastScreenAndTheTerminalAsFound) {
+  EmulatedRun run(kDemo, GetParam().rows, GetParam().cols);
+  run.vt().Feed("\x1b[6 q");  // the user's own cursor: a steady bar
+  const auto deadline = Clock::now() + kTimeLimit;
+  WalkToTheEnd(run, Golden(), Look{}, deadline);
+  ASSERT_TRUE(WIFEXITED(*run.pty().status()));
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
+  // The last page and the closing lines stay, the cursor under them, in its shape.
+  EXPECT_EQ(ScreenDifferences(run.vt(), Golden()[kWaits], Look{}, Blinking::kMarked), "");
+  EXPECT_EQ(run.vt().cursor_row(), 25);
+  EXPECT_EQ(run.vt().cursor_col(), 1);
+  EXPECT_TRUE(Contains(run.pty().output(), "\x1bP$q q\x1b\\"));  // it was asked for
+  EXPECT_EQ(run.vt().cursor_shape(), 3);                         // VTERM_PROP_CURSORSHAPE_BAR_LEFT
+  EXPECT_FALSE(run.vt().cursor_blinks());
+  ExpectTerminalGivenBack(run);
 }
 
-TEST(DemoInPtyTest, ASmallTerminalShowsTheNoticeAndTheScreenComesBackWhenEnlarged) {
-  PtySession s(kDemo, 25, 80);
-  const auto deadline = PtySession::Clock::now() + kTimeLimit;
-  StartAtFirstWait(s, deadline);
-  s.Resize(20, 60);
-  ASSERT_TRUE(s.PumpUntil([&] { return Contains(s.output(), "Terminal size 60x20, needs 80x25"); },
-                          deadline))
-      << Printable(s.output());
-  ASSERT_NE(Shown(s).Row(1), "Orato demonstration begins here:");
-  ASSERT_TRUE(s.PumpUntil([&] { return s.IdleAtWait(); }, deadline));
-  s.Resize(30, 100);
-  ASSERT_TRUE(s.PumpUntil(
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoOnATerminalTest, ::testing::Values(Size{25, 80}, Size{40, 120}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.cols) + "x" +
+                                  std::to_string(info.param.rows);
+                         });
+
+struct LookCase {
+  const char* name;
+  std::vector<std::string> env;
+  Look look;
+  bool monochrome_pc;  // the program itself sees a monochrome adapter
+  bool asked;          // the cursor shape is asked for
+};
+
+class DemoLookTest : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(DemoLookTest, EveryPageShowsAsTheTerminalCan) {
+  const LookCase& c = GetParam();
+  const std::vector<golden::Screen>& screens = c.monochrome_pc ? Monochrome() : Golden();
+  ASSERT_EQ(screens.size(), static_cast<std::size_t>(kWaits + 1));
+  EmulatedRun run(kDemo, 25, 80, c.env);
+  const auto deadline = Clock::now() + kTimeLimit;
+  WalkToTheEnd(run, screens, c.look, deadline);
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
+  EXPECT_EQ(ScreenDifferences(run.vt(), screens[kWaits], c.look, Blinking::kMarked), "");
+  EXPECT_EQ(Contains(run.pty().output(), "\x1bP$q q"), c.asked);
+  if (c.look.ascii) {
+    for (unsigned char b : run.pty().output()) ASSERT_LT(b, 0x80);
+  }
+  ExpectTerminalGivenBack(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, DemoLookTest,
+    ::testing::Values(
+        LookCase{"TrueColour", {"COLORTERM=truecolor"}, {Colours::kTrueColour, false}, false, true},
+        LookCase{"NoColor", {"NO_COLOR=1"}, {Colours::kMonochrome, false}, true, true},
+        LookCase{"Dumb", {"TERM=dumb"}, {Colours::kMonochrome, false}, true, false},
+        LookCase{"AsciiLocale", {"LANG=C"}, {Colours::kIndexed, true}, false, true},
+        LookCase{"LinuxConsole",
+                 {"TERM=linux", "COLORTERM=truecolor"},
+                 {Colours::kIndexed, false},
+                 false,
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoBlinkTest, BlinkingCellsAloneAreRedrawnInBothPhasesOnlyWhileShown) {
+  EmulatedRun run(kDemo, 25, 80);
+  const auto deadline = Clock::now() + kTimeLimit;
+  WalkTo(run, 1, deadline);
+  EXPECT_EQ(run.pty().PollTimeout(), -1);  // no blinking cells: it sleeps for good
+  run.pty().Type(" ");
+  WalkTo(run, 7, deadline, 1);
+  const golden::Screen& page = Golden()[6];
+  const std::optional<long long> timeout = run.pty().PollTimeout();
+  ASSERT_TRUE(timeout.has_value());
+  EXPECT_GT(*timeout, 0);
+  EXPECT_LE(*timeout, 229);
+
+  std::vector<std::pair<int, int>> blinking;
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      const platform::Cell& cell = page.At(r, c);
+      if ((cell.attr & 0x80) != 0 && cell.ch != ' ') blinking.emplace_back(r, c);
+    }
+  }
+  ASSERT_FALSE(blinking.empty());
+  run.vt().ClearDamage();
+  bool seen_shown = false;
+  bool seen_hidden = false;
+  ASSERT_TRUE(run.pty().PumpUntil(
       [&] {
-        const TextScreen screen = Shown(s);
-        return screen.Row(1) == "Orato demonstration begins here:" && ShowsAPrompt(screen);
+        // All blinking cells change together.
+        const auto [r, c] = blinking.front();
+        if (run.vt().At(r, c).ch == U' ') {
+          seen_hidden = true;
+        } else if (seen_hidden) {
+          seen_shown = true;
+        }
+        return seen_hidden && seen_shown;
+      },
+      deadline));
+  EXPECT_EQ(ScreenDifferences(run.vt(), page, Look{}, Blinking::kEitherPhase), "");
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      if (!run.vt().Damaged(r, c)) continue;
+      EXPECT_NE((page.At(r, c).attr & 0x80), 0)
+          << "redrawn, yet not blinking: row " << r << " col " << c;
+    }
+  }
+  // Still a key wait: a key goes on.
+  run.pty().Type(" ");
+  WalkToTheEnd(run, Golden(), Look{}, deadline, 7);
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
+}
+
+TEST(DemoSizeTest, ASmallTerminalShowsTheNoticeAndThePageComesBackWhenEnlarged) {
+  EmulatedRun run(kDemo, 25, 80);
+  const auto deadline = Clock::now() + kTimeLimit;
+  WalkTo(run, 1, deadline);
+  run.Resize(20, 60);
+  ASSERT_TRUE(run.pty().PumpUntil(
+      [&] {
+        return run.vt().Text(10, 1, 60).find("Terminal size 60x20, needs 80x25") !=
+                   std::string::npos &&
+               run.pty().IdleAtWait();
       },
       deadline))
-      << Printable(s.output());
+      << run.Tail();
+  run.Resize(30, 100);
   // A lone Esc: a key once nothing follows it for a moment.
-  TypeUntilTheEnd(s, deadline, {"\x1b"});
-  ASSERT_TRUE(s.status());
-  EXPECT_EQ(WEXITSTATUS(*s.status()), 0);
-  ExpectTerminalGivenBack(s);
+  std::string why;
+  ASSERT_TRUE(run.AtWaitShowing(Golden()[0], Look{}, deadline, why)) << why << run.Tail();
+  run.pty().Type("\x1b");
+  WalkToTheEnd(run, Golden(), Look{}, deadline, 1);
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
+  ExpectTerminalGivenBack(run);
 }
 
-TEST(DemoInPtyTest, SigtermAtAWaitEndsWith143AfterGivingTheTerminalBack) {
-  PtySession s(kDemo, 25, 80);
-  const auto deadline = PtySession::Clock::now() + kTimeLimit;
-  StartAtFirstWait(s, deadline);
-  kill(s.pid(), SIGTERM);
-  ASSERT_TRUE(s.PumpUntil([&] { return s.status().has_value(); }, deadline));
-  s.Pump(0);
-  EXPECT_TRUE(WIFEXITED(*s.status()));
-  EXPECT_EQ(WEXITSTATUS(*s.status()), 128 + SIGTERM);
-  ExpectTerminalGivenBack(s);
+struct SignalCase {
+  int sig;
+  int wait;  // from 1
+};
+
+class DemoSignalTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(DemoSignalTest, EndsWith128PlusTheSignalAndGivesTheTerminalBack) {
+  EmulatedRun run(kDemo, 25, 80);
+  const auto deadline = Clock::now() + kTimeLimit;
+  WalkTo(run, GetParam().wait, deadline);
+  kill(run.pty().pid(), GetParam().sig);
+  ASSERT_TRUE(run.Ended(deadline));
+  ASSERT_TRUE(WIFEXITED(*run.pty().status()));
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 128 + GetParam().sig);
+  // The page stays, in its visible phase, blinking marked for the terminal.
+  EXPECT_EQ(ScreenDifferences(run.vt(), Golden()[GetParam().wait - 1], Look{}, Blinking::kMarked),
+            "");
+  ExpectTerminalGivenBack(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DemoSignalTest,
+                         ::testing::Values(SignalCase{SIGTERM, 1}, SignalCase{SIGHUP, 7},
+                                           SignalCase{SIGQUIT, 9}),
+                         [](const auto& info) {
+                           return std::string(sigabbrev_np(info.param.sig)) + "AtWait" +
+                                  std::to_string(info.param.wait);
+                         });
+
+TEST(DemoStopTest, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgainAndWaitsOn) {
+  EmulatedRun run(kDemo, 25, 80, {}, {}, /*as_job=*/true);
+  const auto deadline = Clock::now() + kTimeLimit;
+  WalkTo(run, 2, deadline);
+  kill(run.pty().pid(), SIGTSTP);
+  ASSERT_TRUE(run.pty().PumpUntil([&] { return run.pty().Stopped(); }, deadline));
+  run.pty().Pump(0);
+  EXPECT_TRUE(SameSettings(run.pty().SettingsBeforeStart(), run.pty().Settings()));
+  EXPECT_TRUE(run.vt().cursor_visible());
+  EXPECT_EQ(run.vt().Pen().fg.kind, VtColour::Kind::kDefault);
+  // The shell writes over the screen meanwhile.
+  run.vt().Feed("\x1b[H\x1b[2J[1]+  Stopped    orato-demo\r\n$ fg\r\n");
+  kill(run.pty().pid(), SIGCONT);
+  WalkToTheEnd(run, Golden(), Look{}, deadline, 1);
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
+  ExpectTerminalGivenBack(run);
+}
+
+TEST(DemoHangUpTest, ClosingTheTerminalEndsTheProgramWithinASecond) {
+  EmulatedRun run(kDemo, 25, 80);
+  const auto deadline = Clock::now() + kTimeLimit;
+  WalkTo(run, 3, deadline);
+  const auto closed = Clock::now();
+  run.pty().CloseMaster();
+  ASSERT_TRUE(run.Ended(closed + 1s)) << "still running a second after the terminal went";
+  ASSERT_TRUE(WIFEXITED(*run.pty().status()));
+  // By the hang-up, or by the failed write of the last frame.
+  const int code = WEXITSTATUS(*run.pty().status());
+  EXPECT_TRUE(code == 128 + SIGHUP || code == 101) << code;
+  const rusage& used = run.pty().usage();
+  EXPECT_LT(used.ru_utime.tv_sec + used.ru_stime.tv_sec, 2) << "spun on the closed terminal";
+}
+
+class DemoCrashTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(DemoCrashTest, ACrashSignalGivesTheTerminalBackThenTakesItsAction) {
+  EmulatedRun run(kDemo, 25, 80, {WithoutSanitizerCrashHandlers()});
+  const auto deadline = Clock::now() + kTimeLimit;
+  WalkTo(run, 2, deadline);
+  kill(run.pty().pid(), GetParam());
+  ASSERT_TRUE(run.Ended(deadline));
+  ASSERT_TRUE(WIFSIGNALED(*run.pty().status())) << *run.pty().status();
+  EXPECT_EQ(WTERMSIG(*run.pty().status()), GetParam());
+  EXPECT_TRUE(SameSettings(run.pty().SettingsBeforeStart(), run.pty().Settings()));
+  EXPECT_TRUE(run.vt().cursor_visible());
+  EXPECT_EQ(run.vt().Pen().fg.kind, VtColour::Kind::kDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, DemoCrashTest, ::testing::Values(SIGSEGV, SIGABRT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(DemoFloodTest, AMegabyteOfRandomBytesEndsOneWaitAndIsDiscarded) {
+  EmulatedRun run(kDemo, 25, 80);
+  const auto deadline = Clock::now() + kTimeLimit;
+  WalkTo(run, 3, deadline);
+  std::mt19937 random(20240605);
+  std::string flood(1 << 20, '\0');
+  for (char& b : flood) b = static_cast<char>(random() & 0xFF);
+  run.pty().TypeFlood(flood, deadline);
+  // The next page waits for a key of its own: nothing of the flood is left.
+  WalkToTheEnd(run, Golden(), Look{}, deadline, 3);
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
+  ExpectTerminalGivenBack(run);
 }
 
 TEST(DemoWithoutTerminalTest, WritesOneLineToStandardErrorAndFails) {

@@ -51,13 +51,13 @@ TEST_F(FrameRendererTest, OneChangedCellIsPlacedColouredAndTheCursorPutBack) {
 
 TEST_F(FrameRendererTest, ARunIsOneMoveAndOnlyAttributeChangesAreSent) {
   At(5, 10) = {'a', 0x07};
-  At(5, 11) = {'b', 0x87};  // blink
+  At(5, 11) = {'b', 0x87};  // blinks: drawn by the host, without SGR 5
   At(5, 12) = {'c', 0x0C};
   At(5, 13) = {'d', 0x0C};
   At(5, 20) = {0x01, 0x14};  // a second run; control bytes show as glyphs
   At(7, 80) = {0xDB, 0x41};
   EXPECT_EQ(Next(),
-            "\x1b[5;10H\x1b[0;37;40ma\x1b[5mb\x1b[91;25mcd"
+            "\x1b[5;10H\x1b[0;37;40mab\x1b[91mcd"
             "\x1b[5;20H\x1b[31;44m\xe2\x98\xba"
             "\x1b[7;80H\x1b[34;41m\xe2\x96\x88"
             "\x1b[1;1H");
@@ -103,8 +103,9 @@ TEST_F(FrameRendererTest, ASmallTerminalShowsTheNoticeOnceThenTheScreenAgain) {
 TEST_F(FrameRendererTest, LastFrameGivesTheTerminalItsCursorAndColoursBack) {
   At(24, 1) = {'!', 0x0E};
   image_.cursor_row = 25;
+  // The cursor shape was never changed, nor said: it is left as it is.
   EXPECT_EQ(renderer_.RenderLast(image_, kFits),
-            "\x1b[24;1H\x1b[0;93;40m!\x1b[0m\x1b[0 q\x1b[25;1H\x1b[?25h");
+            "\x1b[24;1H\x1b[0;93;40m!\x1b[0m\x1b[25;1H\x1b[?25h");
 }
 
 TEST_F(FrameRendererTest, LastFrameOnASmallTerminalDrawsWhatFits) {
@@ -119,8 +120,94 @@ TEST_F(FrameRendererTest, LastFrameOnASmallTerminalDrawsWhatFits) {
   EXPECT_NE(last.find("a"), std::string::npos);
   EXPECT_EQ(last.find("b"), std::string::npos);
   EXPECT_EQ(last.find("c"), std::string::npos);
-  EXPECT_EQ(Count(last, " "), 20 * 60 - 1 + 1);  // the cells that fit, and the one in "0 q"
-  EXPECT_TRUE(last.ends_with("\x1b[0m\x1b[0 q\x1b[20;60H\x1b[?25h"));
+  EXPECT_EQ(Count(last, " "), 20 * 60 - 1);  // the cells that fit
+  EXPECT_TRUE(last.ends_with("\x1b[0m\x1b[20;60H\x1b[?25h"));
+}
+
+TEST_F(FrameRendererTest, BlinkingCellsAloneChangeWithThePhase) {
+  At(3, 3) = {'X', 0x8E};
+  At(3, 5) = {'Y', 0x1E};
+  At(4, 1) = {' ', 0x9E};  // a blinking blank looks the same in both phases
+  At(4, 2) = {'Z', 0xC4};  // red on red: nothing to see either way
+  EXPECT_TRUE(renderer_.Blinks(image_, kFits));
+  EXPECT_FALSE(renderer_.Blinks(image_, {24, 80}));  // only the size notice shows
+  EXPECT_EQ(Next(),
+            "\x1b[3;3H\x1b[0;93;40mX\x1b[3;5H\x1b[44mY"
+            "\x1b[4;1H \x1b[31;41mZ\x1b[1;1H");
+  EXPECT_EQ(renderer_.Render(image_, kFits, BlinkPhase::kHidden),
+            "\x1b[3;3H\x1b[0;30;40m \x1b[1;1H");
+  EXPECT_EQ(renderer_.Render(image_, kFits, BlinkPhase::kHidden), "");
+  EXPECT_EQ(Next(), "\x1b[3;3H\x1b[0;93;40mX\x1b[1;1H");
+  At(3, 3).attr = 0x0E;
+  At(4, 2).attr = 0x44;
+  EXPECT_FALSE(renderer_.Blinks(image_, kFits));
+}
+
+TEST_F(FrameRendererTest, TheLastFrameShowsBlinkingCellsWithSgr5WhereWanted) {
+  At(2, 2) = {'X', 0x8E};
+  Next();
+  renderer_.Render(image_, kFits, BlinkPhase::kHidden);
+  image_.cursor_visible = true;
+  EXPECT_EQ(renderer_.RenderLast(image_, kFits),
+            "\x1b[2;2H\x1b[0;93;40;5mX\x1b[0m\x1b[1;1H\x1b[?25h");
+
+  FrameOptions linux_console;
+  linux_console.blink_after_end = false;  // SGR 5 is a bright background there
+  FrameRenderer plain(linux_console);
+  plain.Render(image_, kFits, BlinkPhase::kHidden);
+  EXPECT_EQ(plain.RenderLast(image_, kFits), "\x1b[2;2H\x1b[0;93;40mX\x1b[0m\x1b[1;1H\x1b[?25h");
+}
+
+TEST_F(FrameRendererTest, MonochromeDrawsNoColoursAndBlanksTheInvisibleAttributes) {
+  FrameOptions options;
+  options.colour = ColourMode::kMonochrome;
+  FrameRenderer mono(options);
+  mono.Render(image_, kFits);
+  At(1, 1) = {'a', 0x0F};
+  At(1, 2) = {'b', 0x01};
+  At(1, 3) = {'c', 0x70};
+  At(1, 4) = {'d', 0x08};
+  At(1, 5) = {'e', 0x88};
+  At(1, 6) = {'f', 0x87};
+  EXPECT_EQ(mono.Render(image_, kFits),
+            "\x1b[1;1H\x1b[0;1ma\x1b[22;4mb\x1b[24;7mc\x1b[27m  f\x1b[1;1H");
+  EXPECT_EQ(mono.Render(image_, kFits, BlinkPhase::kHidden), "\x1b[1;6H\x1b[0m \x1b[1;1H");
+}
+
+TEST_F(FrameRendererTest, WithoutUtf8GlyphsBecomeAsciiLookAlikes) {
+  FrameOptions options;
+  options.utf8 = false;
+  FrameRenderer ascii(options);
+  ascii.Render(image_, kFits);
+  At(1, 1) = {0xC9, 0x07};
+  At(1, 2) = {0xCD, 0x07};
+  At(1, 3) = {0x82, 0x07};
+  At(1, 4) = {0x10, 0x07};
+  EXPECT_EQ(ascii.Render(image_, kFits), "\x1b[1;1H\x1b[0;37;40m+=e>\x1b[1;1H");
+}
+
+TEST_F(FrameRendererTest, TheCursorShapeFoundComesBackExactly) {
+  FrameOptions options;
+  options.shapes = CursorShapes(6, Adapter::kColour);  // a steady bar
+  FrameRenderer r(options);
+  image_.cursor_visible = true;
+  image_.cursor_shape = options.shapes.start_shape();
+  EXPECT_EQ(r.Render(image_, kFits).find(" q"), std::string::npos);  // it has it already
+  image_.cursor_shape = 0x0007;
+  EXPECT_EQ(r.Render(image_, kFits), "\x1b[1 q");
+  image_.cursor_shape = options.shapes.start_shape();
+  EXPECT_EQ(r.Render(image_, kFits), "\x1b[6 q");
+  image_.cursor_shape = 0x2000;  // hidden at the end: the one found all the same
+  image_.cursor_visible = false;
+  EXPECT_TRUE(r.RenderLast(image_, kFits).ends_with("\x1b[0m\x1b[6 q\x1b[1;1H\x1b[?25h"));
+  EXPECT_EQ(r.Restore(3, 4), "\x1b[0m\x1b[6 q\x1b[3;4H\x1b[?25h");
+
+  // Not said, but changed: the terminal's default is the nearest.
+  FrameRenderer unknown;
+  image_.cursor_visible = true;
+  image_.cursor_shape = 0x0007;
+  EXPECT_NE(unknown.Render(image_, kFits).find("\x1b[1 q"), std::string::npos);
+  EXPECT_EQ(unknown.Restore(1, 1), "\x1b[0m\x1b[0 q\x1b[1;1H\x1b[?25h");
 }
 
 TEST(FrameRendererOpeningTest, ScrollsAWholeScreenIntoTheScrollback) {

@@ -38,5 +38,59 @@ TEST(SgrTest, PcColoursBecomeAnsiCodes) {
   }
 }
 
+TEST(SgrTest, TrueColourSendsTheVgaValues) {
+  const SgrCase cases[] = {
+      {kUnknownPen, 0x06, "\x1b[0;38;2;170;85;0;48;2;0;0;0m"},  // brown is not dark yellow
+      {kUnknownPen, 0x9F, "\x1b[0;38;2;255;255;255;48;2;0;0;170;5m"},
+      {0x07, 0x0C, "\x1b[38;2;255;85;85m"},
+      {0x07, 0x37, "\x1b[48;2;0;170;170m"},
+      {0x0E, 0x0E, ""},
+  };
+  for (const SgrCase& c : cases) {
+    std::string out;
+    AppendSgr(out, c.pen, c.attr, ColourMode::kTrueColour);
+    EXPECT_EQ(out, c.sgr) << "pen " << c.pen << " attr " << static_cast<int>(c.attr);
+  }
+  EXPECT_EQ(VgaColour(6), (Rgb{0xAA, 0x55, 0x00}));
+  EXPECT_EQ(VgaColour(8), (Rgb{0x55, 0x55, 0x55}));
+  EXPECT_EQ(VgaColour(14), (Rgb{0xFF, 0xFF, 0x55}));
+}
+
+TEST(SgrTest, MonochromeShowsAttributesAsAMonochromeAdapterDoes) {
+  struct LookCase {
+    std::uint8_t attr;
+    MonoLook look;
+  };
+  // blank, bold, underline, reverse, blink
+  const LookCase looks[] = {
+      {0x07, {false, false, false, false, false}}, {0x0F, {false, true, false, false, false}},
+      {0x01, {false, false, true, false, false}},  {0x09, {false, true, true, false, false}},
+      {0x70, {false, false, false, true, false}},  {0xF0, {false, false, false, true, true}},
+      {0x87, {false, false, false, false, true}},  {0x0E, {false, true, false, false, false}},
+      {0x1E, {false, true, false, false, false}},  // a colour background counts as black
+      {0x71, {false, false, false, true, false}},  // no underline in reverse
+      {0x00, {true, false, false, false, false}},  {0x08, {true, false, false, false, false}},
+      {0x80, {true, false, false, false, false}},  {0x88, {true, false, false, false, false}},
+      {0x40, {true, false, false, false, false}},
+  };
+  for (const LookCase& c : looks) {
+    EXPECT_EQ(MonochromeLook(c.attr), c.look) << static_cast<int>(c.attr);
+  }
+  const SgrCase cases[] = {
+      {kUnknownPen, 0x07, "\x1b[0m"},
+      {kUnknownPen, 0x89, "\x1b[0;1;4;5m"},
+      {kUnknownPen, 0x70, "\x1b[0;7m"},
+      {0x07, 0x0F, "\x1b[1m"},
+      {0x0F, 0x0E, ""},  // both high intensity
+      {0x09, 0x70, "\x1b[22;24;7m"},
+      {0xF0, 0x00, "\x1b[25;27m"},
+  };
+  for (const SgrCase& c : cases) {
+    std::string out;
+    AppendSgr(out, c.pen, c.attr, ColourMode::kMonochrome);
+    EXPECT_EQ(out, c.sgr) << "pen " << c.pen << " attr " << static_cast<int>(c.attr);
+  }
+}
+
 }  // namespace
 }  // namespace orato::platform

@@ -1,0 +1,153 @@
+#include "platform/terminal/cursor_shape_query.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace orato::platform {
+namespace {
+
+// Far longer than any reply; past it, the sequence was typed.
+constexpr std::size_t kMaxReply = 128;
+
+std::optional<int> ShapeOfStatusString(std::string_view dcs) {
+  // ESC P 1 $ r N SP q ESC backslash; 0 $ r is a refusal.
+  constexpr std::string_view kValid = "\x1bP1$r";
+  constexpr std::string_view kEnd = " q\x1b\\";
+  if (!dcs.starts_with(kValid) || !dcs.ends_with(kEnd)) return std::nullopt;
+  const std::string_view digits =
+      dcs.substr(kValid.size(), dcs.size() - kValid.size() - kEnd.size());
+  if (digits.empty() || digits.size() > 2) return std::nullopt;
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+void QueryReplies::Feed(std::string_view bytes) {
+  for (char b : bytes) Byte(b);
+}
+
+void QueryReplies::Finish() {
+  typed_ += sequence_;
+  sequence_.clear();
+  state_ = State::kGround;
+}
+
+void QueryReplies::NotAReply(char b) {
+  typed_ += sequence_;
+  sequence_.clear();
+  state_ = State::kGround;
+  Byte(b);
+}
+
+void QueryReplies::EndDcs() {
+  if (auto shape = ShapeOfStatusString(sequence_)) shape_ = shape;
+  sequence_.clear();
+  state_ = State::kGround;
+}
+
+void QueryReplies::Byte(char b) {
+  const auto u = static_cast<unsigned char>(b);
+  if (answered_) {
+    typed_ += b;  // after the end marker: keys
+    return;
+  }
+  if (sequence_.size() >= kMaxReply) {
+    typed_ += sequence_;
+    sequence_.clear();
+    state_ = State::kGround;
+  }
+  switch (state_) {
+    case State::kGround:
+      if (b == '\x1b') {
+        sequence_ = b;
+        state_ = State::kEscape;
+      } else {
+        typed_ += b;
+      }
+      return;
+    case State::kEscape:
+      if (b == '[' || b == 'P') {
+        sequence_ += b;
+        state_ = b == '[' ? State::kCsi : State::kDcs;
+      } else {
+        NotAReply(b);
+      }
+      return;
+    case State::kCsi:
+      if (u >= 0x20 && u <= 0x3F) {
+        sequence_ += b;
+      } else if (u >= 0x40 && u <= 0x7E) {
+        sequence_ += b;
+        // Replies carry a private marker; keys never do.
+        if (sequence_.size() > 2 && sequence_[2] == '?') {
+          if (b == 'c') answered_ = true;
+          sequence_.clear();
+          state_ = State::kGround;
+        } else {
+          Finish();  // a key, for the decoder
+        }
+      } else {
+        NotAReply(b);
+      }
+      return;
+    case State::kDcs:
+      sequence_ += b;
+      if (b == '\x1b') state_ = State::kDcsEscape;
+      return;
+    case State::kDcsEscape:
+      if (b == '\\') {
+        sequence_ += b;
+        EndDcs();
+      } else {
+        // An escape inside a control string cancels it and starts a new sequence.
+        sequence_ = '\x1b';
+        state_ = State::kEscape;
+        Byte(b);
+      }
+      return;
+  }
+}
+
+bool OnlyReplies(std::string_view bytes, bool& answered) {
+  if (!bytes.starts_with("\x1b[?") && !bytes.starts_with("\x1bP")) return false;
+  QueryReplies replies;
+  replies.Feed(bytes);
+  if (!replies.typed().empty() || replies.partial()) return false;
+  answered = replies.answered();
+  return true;
+}
+
+std::optional<int> AskCursorShape(TerminalDevice& tty, std::string& typed, bool& answered) {
+  using Clock = std::chrono::steady_clock;
+  answered = false;
+  if (tty.WriteAll(kCursorShapeQuery, nullptr) != 0) return std::nullopt;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kCursorShapeTimeoutMs);
+  QueryReplies replies;
+  while (!replies.answered()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd p{tty.input_fd(), POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[512];
+    const auto n = tty.Read(buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;
+    replies.Feed({buffer, static_cast<std::size_t>(n)});
+  }
+  replies.Finish();
+  typed += replies.typed();
+  answered = replies.answered();
+  return replies.cursor_shape();
+}
+
+}  // namespace orato::platform

@@ -1,0 +1,63 @@
+#include "platform/terminal/terminal_traits.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace orato::platform {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool ColourlessTerm(std::string_view term) {
+  if (term.empty() || term == "dumb") return true;
+  if (term.ends_with("-m") || term.ends_with("-mono")) return true;
+  // The DEC terminals before the VT525 had no colour; their names take suffixes
+  // such as vt100-am or vt220-8.
+  for (std::string_view vt : {"vt52", "vt100", "vt102", "vt220", "vt320", "vt420"}) {
+    if (term == vt || (term.starts_with(vt) && term[vt.size()] == '-')) return true;
+  }
+  return false;
+}
+
+bool Utf8Locale(const EnvironmentLookup& env) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = env(name);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string v = Lower(value);
+    return v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+}  // namespace
+
+TerminalTraits TraitsOf(const EnvironmentLookup& env) {
+  auto value = [&](const char* name) -> std::string_view {
+    const char* v = env(name);
+    return v == nullptr ? std::string_view{} : std::string_view{v};
+  };
+  const std::string_view term = value("TERM");
+  TerminalTraits traits;
+  traits.linux_console = term == "linux" || term.starts_with("linux-");
+  traits.utf8 = Utf8Locale(env);
+  traits.answers_queries = !term.empty() && term != "dumb" && !traits.linux_console;
+  const std::string colourterm = Lower(value("COLORTERM"));
+  if (!value("NO_COLOR").empty() || ColourlessTerm(term)) {
+    traits.colour = ColourMode::kMonochrome;
+  } else if ((colourterm == "truecolor" || colourterm == "24bit") && !traits.linux_console) {
+    traits.colour = ColourMode::kTrueColour;
+  }
+  return traits;
+}
+
+TerminalTraits TraitsFromEnvironment() {
+  return TraitsOf([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+}  // namespace orato::platform
