@@ -10,7 +10,7 @@
 #include <string>
 
 #include "formatter/ansi_colour.h"
-#include "formatter/stream_say_ob.h"
+#include "orato-fmt/buffered_out_say_ob.h"
 #include "orato-fmt/piece_sink.h"
 #include "orato-fmt/reflow.h"
 
@@ -36,7 +36,7 @@ int OpenInput(const std::string& name, std::string* error) {
 
 }  // namespace
 
-int FormatInputs(const Options& options, bool colour, std::FILE* out, std::FILE* err) {
+int FormatInputs(const Options& options, bool colour, int out, std::FILE* err) {
   std::vector<std::string> names = options.files;
   if (names.empty()) names.emplace_back("-");
 
@@ -51,19 +51,22 @@ int FormatInputs(const Options& options, bool colour, std::FILE* out, std::FILE*
     if (fd != STDIN_FILENO) ::close(fd);
   }
 
-  auto formatter = std::make_unique<FeedableSayOb<FileSayOb>>(
+  auto formatter = std::make_unique<FeedableSayOb<BufferedOutSayOb>>(
       out, colour ? AttrOutput::kAnsi : AttrOutput::kPlain);
   formatter->SetParams(static_cast<std::uint8_t>(options.indent + 1),
                        static_cast<std::uint8_t>(options.width), kPlainAttr, options.justify);
   Reflow reflow(*formatter, options.width, options.paragraph_indent);
   std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kReadBytes]);
 
+  // What was formatted goes out also when a later input fails; a failed write wins.
+  int code = 0;
   for (const std::string& name : names) {
     std::string error;
     const int fd = OpenInput(name, &error);
     if (fd < 0) {
       std::fprintf(err, "orato-fmt: %s\n", error.c_str());
-      return 2;
+      code = 2;
+      break;
     }
     for (;;) {
       const ssize_t n = ::read(fd, buffer.get(), kReadBytes);
@@ -71,22 +74,23 @@ int FormatInputs(const Options& options, bool colour, std::FILE* out, std::FILE*
       if (n < 0) {
         if (errno == EINTR) continue;
         std::fprintf(err, "orato-fmt: cannot read '%s': %s\n", name.c_str(), std::strerror(errno));
-        if (fd != STDIN_FILENO) ::close(fd);
-        return 2;
+        code = 2;
+        break;
       }
       reflow.Take(buffer.get(), static_cast<std::size_t>(n));
       if (formatter->WriteFailed()) break;
     }
     if (fd != STDIN_FILENO) ::close(fd);
     reflow.EndInput();
-    if (formatter->WriteFailed()) break;
+    if (code != 0 || formatter->WriteFailed()) break;
   }
 
-  if (std::fflush(out) != 0 || formatter->WriteFailed() || std::ferror(out)) {
-    std::fprintf(err, "orato-fmt: cannot write the output: %s\n", std::strerror(errno));
+  if (!formatter->Flush()) {
+    std::fprintf(err, "orato-fmt: cannot write the output: %s\n",
+                 std::strerror(formatter->Error()));
     return 1;
   }
-  return 0;
+  return code;
 }
 
 }  // namespace orato::fmt

@@ -7,8 +7,8 @@
 
 namespace orato::fmt {
 
-// Returns the exit code: 0, 1 when the output failed, 2 when an input could not be read
-// (after one line on err that names it).
-int FormatInputs(const Options& options, bool colour, std::FILE* out, std::FILE* err);
+// Writes to the file descriptor out. Returns the exit code: 0, 1 when the output failed,
+// 2 when an input could not be read (after one line on err that names it).
+int FormatInputs(const Options& options, bool colour, int out, std::FILE* err);
 
 }  // namespace orato::fmt

@@ -24,7 +24,5 @@ int main(int argc, char** argv) {
     const char* no_colour = std::getenv("NO_COLOR");
     colour = isatty(STDOUT_FILENO) && (no_colour == nullptr || *no_colour == '\0');
   }
-  static char out_buffer[1 << 18];
-  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  return orato::fmt::FormatInputs(options, colour, stdout, stderr);
+  return orato::fmt::FormatInputs(options, colour, STDOUT_FILENO, stderr);
 }

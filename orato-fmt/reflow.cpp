@@ -109,34 +109,68 @@ const std::uint8_t* Reflow::AddChars(const std::uint8_t* p, const std::uint8_t* 
     word_last_char_ = last;
   };
   for (;;) {
+#ifdef __SSE2__
+    // Sixteen bytes at a time, copied whole into the piece, as far as the words in them
+    // end in blanks that already are what the join makes of them (one blank, two after a
+    // sentence end) and the next word begins in the same sixteen; a line end alone counts
+    // as one blank. What is left is the general path's, below.
+    while (codes == 0 && width >= 16 && end - p >= 16 && length - word_at + 16 <= width) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+      const __m128i line_end = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+      const __m128i top = _mm_set1_epi8(0x20);
+      const unsigned low =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(base + length),
+                       _mm_or_si128(_mm_andnot_si128(line_end, v), _mm_and_si128(line_end, top)));
+      if (low == 0) {
+        length += 16;
+        p += 16;
+        continue;
+      }
+      const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(blank));
+      const unsigned seps = blanks | static_cast<unsigned>(_mm_movemask_epi8(line_end));
+      const __m128i ends =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')),
+                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('!'))),
+                       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('?')),
+                                                 _mm_cmpeq_epi8(v, _mm_set1_epi8(';'))),
+                                    _mm_cmpeq_epi8(v, _mm_set1_epi8(':'))));
+      // A block that begins with a separator has the word it ends before it, in this
+      // call's bytes.
+      const unsigned after_end = ((static_cast<unsigned>(_mm_movemask_epi8(ends)) << 1) & 0xFFFF) |
+                                 ((low & 1) != 0 && kEndsSentence[p[-1]] ? 1u : 0u);
+      const unsigned starts = low & ~(low << 1);  // the first byte of each run
+      // A lone separator after a word, or two blanks after a sentence end, then a
+      // character. Runs that begin in the last two bytes are looked at in the next block.
+      const unsigned single = starts & ~(low >> 1) & seps & ~after_end & 0x7FFF;
+      const unsigned twice = starts & blanks & (blanks >> 1) & ~(low >> 2) & after_end & 0x3FFF;
+      unsigned bad = (starts & 0x3FFF & ~(single | twice)) | (low & ~seps);
+      const int room = limit - length;  // a word may end no later than this
+      if (room < 15) bad |= starts & (room < 0 ? 0xFFFFu : (0xFFFFu << (room + 1)) & 0xFFFF);
+      const unsigned later = starts & 0xC000 & ~(single | twice);
+      const int cut = (bad | later) != 0 ? __builtin_ctz(bad | later) : 16;
+      const unsigned taken = (single | twice) & ((1u << cut) - 1);
+      if (taken != 0) {
+        const int k = 31 - __builtin_clz(taken);
+        last_char_ = p[k - 1];
+        join_at_ = length + k;
+        word_at = length + k + ((twice >> k) & 1 ? 2 : 1);
+        word_first_attr_ = attr_;
+      }
+      length += cut;
+      p += cut;
+      if ((bad >> cut) & 1) break;
+    }
+#endif
     const int room = width - (length - word_at - 2 * codes);
     const std::uint8_t* const stop = end - p > room ? p + room : end;
     std::uint8_t* out = base + length;
     const std::uint8_t* s = p;
-#ifdef __SSE2__
-    // Sixteen bytes at a time, stored whole; only bytes up to 0x20 can end a word.
-    const __m128i top = _mm_set1_epi8(0x20);
-    while (stop - s >= 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-      const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v));
-      if (low == 0) {
-        s += 16;
-        out += 16;
-        continue;
-      }
-      const int k = __builtin_ctz(static_cast<unsigned>(low));
-      s += k;
-      out += k;
-      if (kClass[*s] != kChar) goto word_end;
-      ++s;
-      ++out;
-    }
-#endif
     while (s < stop && kClass[*s] == kChar) *out++ = *s++;
+    length = static_cast<int>(out - base);
     if (s == stop && s != end && kClass[*s] == kChar) {
       // The word is wider than the line: the part so far is a word of its own.
-      length = static_cast<int>(out - base);
       save(s[-1]);
       p = s;
       FinishWord();
@@ -147,12 +181,8 @@ const std::uint8_t* Reflow::AddChars(const std::uint8_t* p, const std::uint8_t* 
       limit = limit_;
       continue;
     }
-#ifdef __SSE2__
-  word_end:
-#endif
-    // Called at a character, so the run is never empty.
+    // The word ends here; a character stands before s, in this call's bytes.
     const std::uint8_t last = s[-1];
-    length = static_cast<int>(out - base);
     p = s;
     // Blanks and at most one line end: if a word follows, it joins this one here; what
     // else may come is Take's.
