@@ -13,6 +13,40 @@ void EscapeFilter::Begin() noexcept {
   state_ = State::kEscape;
 }
 
+const std::uint8_t* EscapeFilter::TakeWholeSgr(const std::uint8_t* p,
+                                               const std::uint8_t* end) noexcept {
+  if (end - p < 3 || p[1] != '[') return nullptr;
+  count_ = 0;
+  value_ = 0;
+  have_digits_ = false;
+  sub_count_ = 0;
+  for (const std::uint8_t* q = p + 2; q < end; ++q) {
+    if (*q >= '0' && *q <= '9') {
+      AddDigit(*q);
+    } else if (*q == ';') {
+      EndParam();
+    } else if (*q == 'm') {
+      ApplySgr();
+      return q + 1;
+    } else {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+void EscapeFilter::AddDigit(std::uint8_t b) noexcept {
+  value_ = value_ * 10 + (b - '0');
+  if (value_ > kMaxValue) value_ = kMaxValue;
+  have_digits_ = true;
+}
+
+void EscapeFilter::ApplySgr() noexcept {
+  // "ESC [ m" is a reset, like "ESC [ 0 m".
+  if (count_ > 0 || have_digits_ || sub_count_ > 0) EndParam();
+  sgr_.Apply(std::span<const int>(params_, static_cast<std::size_t>(count_)));
+}
+
 void EscapeFilter::EndParam() noexcept {
   if (sub_count_ > 0) {
     // A colon group: 38:5:n and 48:5:n are the semicolon forms; the rest are dropped.
@@ -65,9 +99,7 @@ EscapeFilter::Step EscapeFilter::Take(std::uint8_t b) noexcept {
 
     case State::kCsi:
       if (b >= '0' && b <= '9') {
-        value_ = value_ * 10 + (b - '0');
-        if (value_ > kMaxValue) value_ = kMaxValue;
-        have_digits_ = true;
+        AddDigit(b);
         return Step::kMore;
       }
       if (b == ';') {
@@ -83,9 +115,7 @@ EscapeFilter::Step EscapeFilter::Take(std::uint8_t b) noexcept {
         return Step::kMore;
       }
       if (b == 'm') {
-        // "ESC [ m" is a reset, like "ESC [ 0 m".
-        if (count_ > 0 || have_digits_ || sub_count_ > 0) EndParam();
-        sgr_.Apply(std::span<const int>(params_, static_cast<std::size_t>(count_)));
+        ApplySgr();
         state_ = State::kIdle;
         return Step::kColour;
       }

@@ -17,6 +17,11 @@ class EscapeFilter {
     kNotMine,  // the sequence ended before this byte, which is ordinary input again
   };
 
+  // At an ESC byte: takes a whole ESC [ digits and semicolons m sequence that lies
+  // between p and end, applies it and returns the byte after it; nullptr for anything
+  // else, which then goes through Begin and Take.
+  const std::uint8_t* TakeWholeSgr(const std::uint8_t* p, const std::uint8_t* end) noexcept;
+
   // Call at an ESC byte (which this consumes).
   void Begin() noexcept;
   // The next input byte while a sequence is open.
@@ -38,6 +43,8 @@ class EscapeFilter {
   static constexpr int kMaxParams = 32;
 
   void EndParam() noexcept;
+  void AddDigit(std::uint8_t b) noexcept;
+  void ApplySgr() noexcept;
 
   State state_ = State::kIdle;
   SgrState sgr_;

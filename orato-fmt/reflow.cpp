@@ -66,8 +66,13 @@ void Reflow::Take(const std::uint8_t* p, std::size_t size) {
         ++p;
         break;
       case kEscape:
-        escape_.Begin();
-        ++p;
+        if (const std::uint8_t* next = escape_.TakeWholeSgr(p, end)) {
+          attr_ = escape_.Colours().Attr();
+          p = next;
+        } else {
+          escape_.Begin();
+          ++p;
+        }
         break;
       default:  // a byte 0 would pass for the start of an attribute code
         ++p;

@@ -13,15 +13,23 @@ struct Filtered {
   std::uint8_t attr;
 };
 
-// Runs bytes through the filter the way the reflow does, one byte at a time.
-Filtered Filter(const std::string& input) {
+// Runs bytes through the filter the way the reflow does: with whole, a sequence that lies
+// whole in the input is taken at once where it can be, else one byte at a time.
+Filtered Filter(const std::string& input, bool whole) {
   EscapeFilter f;
   Filtered r{"", f.Colours().Attr()};
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
   for (std::size_t i = 0; i < input.size();) {
     const auto b = static_cast<std::uint8_t>(input[i]);
     if (f.Open()) {
       if (f.Take(b) != EscapeFilter::Step::kNotMine) ++i;
       continue;
+    }
+    if (b == 0x1B && whole) {
+      if (const std::uint8_t* next = f.TakeWholeSgr(bytes + i, bytes + input.size())) {
+        i = static_cast<std::size_t>(next - bytes);
+        continue;
+      }
     }
     if (b == 0x1B) {
       f.Begin();
@@ -49,9 +57,12 @@ class EscapeFilterTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EscapeFilterTable, KeepsTheTextAndSetsTheColour) {
   const Case& c = GetParam();
-  const Filtered r = Filter(c.input);
-  EXPECT_EQ(r.text, c.text);
-  EXPECT_EQ(r.attr, c.attr) << std::hex << int(r.attr) << " instead of " << int(c.attr);
+  for (bool whole : {false, true}) {
+    const Filtered r = Filter(c.input, whole);
+    EXPECT_EQ(r.text, c.text) << (whole ? "whole" : "byte by byte");
+    EXPECT_EQ(r.attr, c.attr) << std::hex << int(r.attr) << " instead of " << int(c.attr)
+                              << (whole ? ", whole" : ", byte by byte");
+  }
 }
 
 // Attributes: foreground in the low nibble (PC numbers: 1 blue, 4 red, 6 brown, +8
