@@ -56,12 +56,25 @@ bool FrameRenderer::CellBlinks(const Cell& cell) const {
 }
 
 Cell FrameRenderer::Displayed(const Cell& cell, BlinkPhase phase, bool last) const {
-  if ((cell.attr & 0x80) == 0) return cell;
-  const Cell steady{cell.ch, static_cast<std::uint8_t>(cell.attr & 0x7F)};
-  if (!CellBlinks(cell)) return steady;
-  if (last) return options_.blink_after_end ? cell : steady;
-  if (phase == BlinkPhase::kHidden) return Cell{' ', static_cast<std::uint8_t>(cell.attr & 0x70)};
-  return steady;
+  Cell shown = cell;
+  if ((cell.attr & 0x80) != 0) {
+    shown.attr &= 0x7F;
+    if (CellBlinks(cell)) {
+      if (last) {
+        if (options_.blink_after_end) shown.attr = cell.attr;
+      } else if (phase == BlinkPhase::kHidden) {
+        shown = Cell{' ', static_cast<std::uint8_t>(cell.attr & 0x70)};
+      }
+    }
+  }
+  if (options_.colour != ColourMode::kMonochrome) return shown;
+  // One attribute for each look, so that cells that look alike are never redrawn.
+  const MonoLook look = MonochromeLook(shown.attr);
+  if (look.blank) return Cell{' ', 0x00};
+  int attr = look.reverse ? 0x70 : look.underline ? 0x01 : 0x07;
+  if (look.bold) attr |= 0x08;
+  if (look.blink) attr |= 0x80;
+  return Cell{shown.ch, static_cast<std::uint8_t>(attr)};
 }
 
 bool FrameRenderer::Blinks(const ScreenImage& image, TerminalSize size) const {
@@ -134,32 +147,52 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, Blin
   if (!next.cursor_visible && (full || shown_->cursor_visible)) out += kHideCursor;
   const std::size_t before_cells = out.size();
 
+  auto append_cell = [&](std::string& to, int& pen, const Cell& cell) {
+    AppendSgr(to, pen, cell.attr, options_.colour);
+    pen = cell.attr;
+    if (mono && MonochromeLook(cell.attr).blank) {
+      to += ' ';
+    } else if (options_.utf8) {
+      to += Cp437Utf8(cell.ch);
+    } else {
+      to += Cp437Ascii(cell.ch);
+    }
+  };
+  // Only the blink phase changed: nothing but the blinking cells is to be touched.
+  const bool phase_only = !full && last_cells_ == next.cells;
   int pen = kUnknownPen;
   for (int r = 0; r < rows; ++r) {
     const Cell* row = &shown.cells[static_cast<std::size_t>(r * kCols)];
     const Cell* old = full ? nullptr : &shown_->cells[static_cast<std::size_t>(r * kCols)];
+    auto changed = [&](int c) { return old == nullptr || row[c] != old[c]; };
     int c = 0;
     while (c < cols) {
-      if (old != nullptr && row[c] == old[c]) {
+      if (!changed(c)) {
         ++c;
         continue;
       }
       // A run of changed cells, placed by a cursor move of its own: glyph widths are
       // the terminal's guess and are never trusted across runs.
       AppendCursorTo(out, r + 1, c + 1);
-      for (; c < cols && (old == nullptr || row[c] != old[c]); ++c) {
-        AppendSgr(out, pen, row[c].attr, options_.colour);
-        pen = row[c].attr;
-        if (mono && MonochromeLook(row[c].attr).blank) {
-          out += ' ';
-        } else if (options_.utf8) {
-          out += Cp437Utf8(row[c].ch);
-        } else {
-          out += Cp437Ascii(row[c].ch);
-        }
+      for (;;) {
+        for (; c < cols && changed(c); ++c) append_cell(out, pen, row[c]);
+        int next_change = c;
+        while (next_change < cols && !changed(next_change)) ++next_change;
+        if (next_change >= cols || phase_only) break;
+        // A few unchanged cells cost less to write again than a cursor move past them.
+        std::string gap;
+        int gap_pen = pen;
+        for (int g = c; g < next_change; ++g) append_cell(gap, gap_pen, row[g]);
+        std::string move;
+        AppendCursorTo(move, r + 1, next_change + 1);
+        if (gap.size() >= move.size()) break;
+        out += gap;
+        pen = gap_pen;
+        c = next_change;
       }
     }
   }
+  last_cells_ = next.cells;
 
   if (last) {
     shown_ = shown;

@@ -94,6 +94,7 @@ class FrameRenderer {
 
   FrameOptions options_;
   std::optional<ScreenImage> shown_;  // as displayed: blink phases applied
+  CellGrid last_cells_{};             // the PC's cells of the last frame
   std::optional<TerminalSize> notice_for_;
   // The shape the terminal was last told; none while it keeps the one it was found with.
   std::optional<int> terminal_shape_;

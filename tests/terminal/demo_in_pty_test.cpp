@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -291,6 +292,10 @@ TEST(DemoHangUpTest, ClosingTheTerminalEndsTheProgramWithinASecond) {
   EmulatedRun run(kDemo, 25, 80);
   const auto deadline = Clock::now() + kTimeLimit;
   WalkTo(run, 3, deadline);
+  clockid_t cpu_clock;
+  ASSERT_EQ(clock_getcpuclockid(run.pty().pid(), &cpu_clock), 0);
+  timespec cpu_before{};
+  clock_gettime(cpu_clock, &cpu_before);
   const auto closed = Clock::now();
   run.pty().CloseMaster();
   ASSERT_TRUE(run.Ended(closed + 1s)) << "still running a second after the terminal went";
@@ -299,7 +304,10 @@ TEST(DemoHangUpTest, ClosingTheTerminalEndsTheProgramWithinASecond) {
   const int code = WEXITSTATUS(*run.pty().status());
   EXPECT_TRUE(code == 128 + SIGHUP || code == 101) << code;
   const rusage& used = run.pty().usage();
-  EXPECT_LT(used.ru_utime.tv_sec + used.ru_stime.tv_sec, 2) << "spun on the closed terminal";
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  const double after_close = seconds(used.ru_utime) + seconds(used.ru_stime) -
+                             (static_cast<double>(cpu_before.tv_sec) + cpu_before.tv_nsec / 1e9);
+  EXPECT_LT(after_close, 0.25) << "spun on the closed terminal";
 }
 
 class DemoCrashTest : public ::testing::TestWithParam<int> {};

@@ -143,6 +143,20 @@ TEST_F(FrameRendererTest, BlinkingCellsAloneChangeWithThePhase) {
   EXPECT_FALSE(renderer_.Blinks(image_, kFits));
 }
 
+TEST_F(FrameRendererTest, AFewUnchangedCellsAreWrittenAgainRatherThanMovedOver) {
+  At(6, 1) = {'a', 0x07};
+  At(6, 3) = {'b', 0x07};   // one blank between: cheaper than a cursor move
+  At(6, 20) = {'c', 0x07};  // far away: a move of its own
+  EXPECT_EQ(Next(), "\x1b[6;1H\x1b[0;37;40ma b\x1b[6;20Hc\x1b[1;1H");
+  // A new blink phase touches the blinking cells alone, however close.
+  At(8, 1) = {'x', 0x87};
+  At(8, 3) = {'y', 0x87};
+  At(8, 2) = {' ', 0x00};
+  Next();
+  EXPECT_EQ(renderer_.Render(image_, kFits, BlinkPhase::kHidden),
+            "\x1b[8;1H\x1b[0;30;40m \x1b[8;3H \x1b[1;1H");
+}
+
 TEST_F(FrameRendererTest, TheLastFrameShowsBlinkingCellsWithSgr5WhereWanted) {
   At(2, 2) = {'X', 0x8E};
   Next();
@@ -172,6 +186,10 @@ TEST_F(FrameRendererTest, MonochromeDrawsNoColoursAndBlanksTheInvisibleAttribute
   EXPECT_EQ(mono.Render(image_, kFits),
             "\x1b[1;1H\x1b[0;1ma\x1b[22;4mb\x1b[24;7mc\x1b[27m  f\x1b[1;1H");
   EXPECT_EQ(mono.Render(image_, kFits, BlinkPhase::kHidden), "\x1b[1;6H\x1b[0m \x1b[1;1H");
+  // Yellow and white both show as high intensity: nothing to redraw.
+  At(1, 1).attr = 0x0E;
+  At(1, 4).attr = 0x00;
+  EXPECT_EQ(mono.Render(image_, kFits, BlinkPhase::kHidden), "");
 }
 
 TEST_F(FrameRendererTest, WithoutUtf8GlyphsBecomeAsciiLookAlikes) {
