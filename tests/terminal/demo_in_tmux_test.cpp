@@ -119,14 +119,20 @@ TEST(DemoInTmuxTest, PagesComeInTurnCtrlCIsAKeyAndTheLastScreenStays) {
     EXPECT_EQ(tmux.Run("display -p '#{alternate_on}'"), "0\n") << "page " << page;
     tmux.Run(page == 1 ? "send-keys C-c" : "send-keys x");
   }
-  ASSERT_TRUE(tmux.Until([&] { return tmux.Run("display -p '#{pane_dead}'") == "1\n"; }, deadline))
+  // Dead, its exit status taken and tmux's note of it written.
+  ASSERT_TRUE(tmux.Until(
+      [&] {
+        const std::vector<std::string> rows = tmux.Rows();
+        return tmux.Run("display -p '#{pane_dead}'") == "1\n" && rows.size() == 25 &&
+               rows[24].rfind("Pane is dead", 0) == 0;
+      },
+      deadline))
       << tmux.Run("capture-pane -p");
   EXPECT_EQ(tmux.Run("display -p '#{pane_dead_status} #{alternate_on} #{cursor_x},#{cursor_y}'"),
             "0 0 0,24\n");
   // tmux writes its note of the end on a line of its own under the closing lines,
   // scrolling the screen up by one.
   EXPECT_TRUE(Shows(tmux, Golden("end"), 2)) << tmux.Run("capture-pane -p");
-  EXPECT_EQ(tmux.Rows().at(24).rfind("Pane is dead (status 0", 0), 0u);
 }
 
 }  // namespace
