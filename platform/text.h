@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace orato {
 
@@ -48,9 +50,7 @@ class Text {
     len_ = static_cast<std::uint8_t>(n < 0 ? 0 : (n > kCapacity ? kCapacity : n));
   }
 
-  std::string_view View() const noexcept {
-    return {reinterpret_cast<const char*>(bytes_), len_};
-  }
+  std::string_view View() const noexcept { return {reinterpret_cast<const char*>(bytes_), len_}; }
   std::string Str() const { return std::string(View()); }
 
   // Concatenation: as many leading bytes of the right value as fit.
@@ -58,7 +58,8 @@ class Text {
     const int n = right.len_;  // read first: right may be *this
     int room = kCapacity - len_;
     int take = n < room ? n : room;
-    for (int i = 0; i < take; ++i) bytes_[len_ + i] = right.bytes_[i];
+    // Also for right == *this: the bytes taken lie before the bytes they go to.
+    CopyBytes(bytes_ + len_, right.bytes_, take);
     len_ = static_cast<std::uint8_t>(len_ + take);
     return *this;
   }
@@ -75,7 +76,7 @@ class Text {
     if (start > len_ || count < 1) return t;
     int avail = len_ - start + 1;
     int n = count < avail ? count : avail;
-    for (int i = 0; i < n; ++i) t.bytes_[i] = bytes_[start - 1 + i];
+    CopyBytes(t.bytes_, bytes_ + start - 1, n);
     t.len_ = static_cast<std::uint8_t>(n);
     return t;
   }
@@ -84,10 +85,13 @@ class Text {
   constexpr void Insert(Text ins, int p) noexcept {
     if (p < 1) p = 1;
     if (p > len_ + 1) p = len_ + 1;
-    Text tail = Copy(p, kCapacity);
-    len_ = static_cast<std::uint8_t>(p - 1);
-    *this += ins;
-    *this += tail;
+    // The part from p on moves right by as much of ins as fits, keeping what fits of it.
+    const int room = kCapacity - (p - 1);
+    const int put = ins.len_ < room ? ins.len_ : room;
+    const int tail = len_ - (p - 1) < room - put ? len_ - (p - 1) : room - put;
+    MoveBytes(bytes_ + p - 1 + put, bytes_ + p - 1, tail);
+    CopyBytes(bytes_ + p - 1, ins.bytes_, put);
+    len_ = static_cast<std::uint8_t>(p - 1 + put + tail);
   }
 
   // Deletion: a count of 0 or less changes nothing; the bytes p..p+count-1 that exist go.
@@ -106,12 +110,13 @@ class Text {
     }
     const int end = p - 1 + count;  // last deleted position
     int keep = len_ - end;
-    for (int i = 0; i < keep; ++i) bytes_[p - 1 + i] = bytes_[end + i];
+    MoveBytes(bytes_ + p - 1, bytes_ + end, keep);
     len_ = static_cast<std::uint8_t>(len_ - count);
   }
 
   friend constexpr bool operator==(const Text& a, const Text& b) noexcept {
     if (a.len_ != b.len_) return false;
+    if (!std::is_constant_evaluated()) return std::memcmp(a.bytes_, b.bytes_, a.len_) == 0;
     for (int i = 0; i < a.len_; ++i)
       if (a.bytes_[i] != b.bytes_[i]) return false;
     return true;
@@ -120,7 +125,31 @@ class Text {
  private:
   constexpr void Assign(const char* s, std::size_t n) noexcept {
     len_ = static_cast<std::uint8_t>(n > kCapacity ? kCapacity : n);
+    if (!std::is_constant_evaluated()) {
+      std::memcpy(bytes_, s, len_);
+      return;
+    }
     for (int i = 0; i < len_; ++i) bytes_[i] = static_cast<std::uint8_t>(s[i]);
+  }
+
+  // Block copies at run time; byte loops where the value must be known at compile time.
+  static constexpr void CopyBytes(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
+    if (!std::is_constant_evaluated()) {
+      if (n > 0) std::memcpy(to, from, static_cast<std::size_t>(n));
+      return;
+    }
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+  }
+  static constexpr void MoveBytes(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
+    if (!std::is_constant_evaluated()) {
+      if (n > 0) std::memmove(to, from, static_cast<std::size_t>(n));
+      return;
+    }
+    if (to < from) {
+      for (int i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+      for (int i = n - 1; i >= 0; --i) to[i] = from[i];
+    }
   }
 
   std::uint8_t len_ = 0;
