@@ -1,8 +1,6 @@
 // Attribute codes inside texts and the two output operations that write a line.
-#include <algorithm>
-#include <cstring>
-
 #include "console/screen_services.h"
+#include "formatter/effective_width.h"
 #include "formatter/say_ob.h"
 
 namespace orato {
@@ -26,22 +24,7 @@ Text SayOb::AttrStr(Text text, std::uint8_t attr) const noexcept {
 }
 
 std::uint8_t SayOb::EffectiveWidth(const Text& text) const noexcept {
-  // At width 0 no line could ever leave the buffer, so it counts as 1. The count is kept
-  // wider than a byte: where a byte would wrap, the whole text fits anyway.
-  int w = width_ == 0 ? 1 : width_;
-  // A code counts when its marker stands at or before both the end and the limit so far;
-  // its attribute byte is skipped whatever it is.
-  const std::uint8_t* bytes = text.Bytes();
-  for (int from = 1;;) {
-    const int to = std::min(text.Length(), w);
-    if (from > to) break;
-    const void* marker =
-        std::memchr(bytes + from - 1, kMarker, static_cast<std::size_t>(to - from + 1));
-    if (marker == nullptr) break;
-    w += 2;
-    from = static_cast<int>(static_cast<const std::uint8_t*>(marker) - bytes) + 3;
-  }
-  return static_cast<std::uint8_t>(std::min(w, Text::kCapacity));
+  return EffectiveWidthOf(text.Bytes(), text.Length(), width_);
 }
 
 void SayOb::PutLine(Text text) {

@@ -19,7 +19,12 @@ void PutByte(Text& t, std::uint8_t b) noexcept {
 
 }  // namespace
 
-void SayOb::FeedText(Text text) {
+void SayOb::FeedText(const Text& text) {
+  if (&text == &buf_) {  // the buffer changes before the text is appended
+    const Text copy = text;
+    FeedText(copy);
+    return;
+  }
   // Byte by byte into the buffer: the same as appending the join blanks and the piece (a
   // code and the text) and keeping the first 255 bytes.
   if (!buf_.Empty()) {
@@ -57,9 +62,14 @@ Text SayOb::CutLine(std::uint8_t e) {
   } else {
     while (q > 0 && blank_at(q)) --q;
   }
-  Text line = Justify(Slice(1, static_cast<std::uint8_t>(q)));
-  buf_ = buf_.Copy(q + 1, Text::kCapacity);
-  TrimBoth(kBlank);
+  // Slice (1, q), justified.
+  Text line;
+  JustifyInto(buf_.Bytes(), q, line);
+  // The rest after its leading blanks moves to the front in one go: TrimBoth of the rest.
+  int rest = q + 1;
+  while (rest <= buf_.Length() && buf_.At(rest) == kBlank) ++rest;
+  buf_.Delete(1, rest - 1);
+  TrimEnd(kBlank);
   return line;
 }
 

@@ -78,12 +78,15 @@ class SayOb : public TextLine {
   // The number of bytes of text that fill Width columns, codes counting as none.
   std::uint8_t EffectiveWidth(const Text& text) const noexcept;
   // Appends one piece and writes every line that has become full.
-  void FeedText(Text text);
+  void FeedText(const Text& text);
   // Takes the first line, of at most e bytes, out of the buffer, justified.
   Text CutLine(std::uint8_t e);
   // Widens a line to the full width by spreading blanks, when justification is on. A line
   // that no pass can widen (fewer than two blanks to work with) comes back as it is.
   Text Justify(Text line) noexcept;
+
+  // Justify of the length bytes at from, which do not lie in `to`, into `to`.
+  void JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept;
 
   std::uint8_t indent_ = 0;
   std::uint8_t width_ = 0;

@@ -1,0 +1,51 @@
+// Searches and copies over the bytes of a line, sixteen at a time where the processor
+// allows, for the formatter's hot paths.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace orato {
+
+inline constexpr int kBlockBytes = 16;
+
+// Index of the first byte equal to value at indexes from to to - 1, or -1. Reads no byte
+// outside that range.
+inline int FindByte(const std::uint8_t* bytes, int from, int to, std::uint8_t value) noexcept {
+#ifdef __SSE2__
+  const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+  int i = from;
+  for (; i + kBlockBytes <= to; i += kBlockBytes) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v)));
+    if (m != 0) return i + std::countr_zero(m);
+  }
+  if (i < to && to - from >= kBlockBytes) {
+    // The block that ends at `to`, less what was looked at already.
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + to - kBlockBytes));
+    const auto m =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v))) >> (i - (to - kBlockBytes));
+    return m != 0 ? i + std::countr_zero(m) : -1;
+  }
+  for (; i < to; ++i)
+    if (bytes[i] == value) return i;
+  return -1;
+#else
+  if (from >= to) return -1;
+  const void* p = std::memchr(bytes + from, value, static_cast<std::size_t>(to - from));
+  return p == nullptr ? -1 : static_cast<int>(static_cast<const std::uint8_t*>(p) - bytes);
+#endif
+}
+
+// Copies n bytes in whole blocks: up to 15 bytes more are read and written. Copying
+// towards lower addresses within one buffer is safe too.
+inline void CopyBlocks(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
+  for (int i = 0; i < n; i += kBlockBytes) std::memcpy(to + i, from + i, kBlockBytes);
+}
+
+}  // namespace orato

@@ -1,0 +1,30 @@
+// The effective width on raw bytes, for the formatter's own working copies of a line.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "formatter/byte_scan.h"
+#include "platform/text.h"
+
+namespace orato {
+
+// The number of the first bytes of a text that fill width columns, each code (a marker
+// and the byte after it) counting as none. At width 0 no line could ever leave the
+// buffer, so it counts as 1. The count is kept wider than a byte: where a byte would
+// wrap, the whole text fits anyway.
+inline std::uint8_t EffectiveWidthOf(const std::uint8_t* bytes, int length,
+                                     std::uint8_t width) noexcept {
+  int w = width == 0 ? 1 : width;
+  // A code counts when its marker stands at or before both the end and the limit so far;
+  // its attribute byte is skipped whatever it is.
+  for (int from = 0;;) {
+    const int marker = FindByte(bytes, from, std::min(length, w), 0);
+    if (marker < 0) break;
+    w += 2;
+    from = marker + 2;
+  }
+  return static_cast<std::uint8_t>(std::min(w, Text::kCapacity));
+}
+
+}  // namespace orato

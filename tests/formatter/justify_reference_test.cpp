@@ -1,0 +1,108 @@
+// Justify against the plain rule of tests/formatter/reference_justify: the same line and
+// the same direction after it, for lines of every shape that the buffer can give and
+// some that it cannot: indents at 1 to 3 and behind codes, runs of blanks that grow into
+// an indent, codes that passes push out of the width, codes whose attribute is a blank
+// or a marker, a marker cut off at the end, lines that take many passes or none.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "tests/formatter/formatter_fixture.h"
+#include "tests/formatter/reference_justify.h"
+
+namespace orato::testing {
+namespace {
+
+class LineMaker {
+ public:
+  explicit LineMaker(std::uint32_t seed) : rng_(seed) {}
+
+  int Below(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+
+  Text Line() {
+    Text t;
+    switch (Below(6)) {
+      case 0:
+        Blanks(t, 1 + Below(7));
+        break;
+      case 1:
+        AddCode(t);
+        Blanks(t, 5);
+        break;
+      case 2:
+        AddCode(t);
+        Blanks(t, Below(8));
+        break;
+      case 3:
+        Word(t, 1 + Below(2));
+        Blanks(t, 1 + Below(4));
+        break;
+      default:
+        break;
+    }
+    const int length = Below(4) == 0 ? Below(256) : 20 + Below(70);
+    const int blank_weight = 1 + Below(12);  // from long words to blanks everywhere
+    while (t.Length() < length) {
+      const int pick = Below(40);
+      if (pick < 2) {
+        AddCode(t);
+      } else if (pick < 2 + blank_weight) {
+        Blanks(t, Below(5) == 0 ? 2 + Below(4) : 1);
+      } else {
+        Word(t, 1 + Below(9));
+      }
+    }
+    t.SetLength(length < t.Length() ? length : t.Length());
+    if (Below(20) == 0 && t.Length() < Text::kCapacity) t += Text::Char(SayOb::kMarker);
+    return t;
+  }
+
+  // Near the line's columns mostly, so that passes have a little or a lot to spread.
+  int Width(const Text& line) {
+    if (Below(8) == 0) return Below(256);
+    const int w = Columns(line) + Below(24) - 3;
+    return w < 0 ? 0 : (w > 255 ? 255 : w);
+  }
+
+ private:
+  void Blanks(Text& t, int n) {
+    for (int i = 0; i < n; ++i) t += Text::Char(' ');
+  }
+  void Word(Text& t, int n) {
+    for (int i = 0; i < n; ++i) t += Text::Char(static_cast<std::uint8_t>('a' + Below(26)));
+  }
+  void AddCode(Text& t) {
+    const int pick = Below(8);
+    const std::uint8_t attr =
+        pick == 0 ? 0x20 : (pick == 1 ? 0x00 : static_cast<std::uint8_t>(rng_()));
+    t += Code(attr);
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST_F(FormatterTest, JustifyGivesWhatThePlainRuleGives) {
+  LineMaker make(20240611);
+  int widened = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const Text line = make.Line();
+    const int width = make.Width(line);
+    const bool forward = make.Below(2) == 1;
+    const bool justify = make.Below(16) != 0;
+
+    bool want_forward = forward;
+    const Text want = ReferenceJustify(line, width, justify, want_forward);
+    RecordingSayOb f{0, 0, 1, static_cast<std::uint8_t>(width), justify, 0x07, 0x07};
+    ForwardPass = forward;
+    const Text got = f.Justify(line);
+    ASSERT_EQ(Shown(got), Shown(want))
+        << "width " << width << (forward ? ", forward" : "") << ", line [" << Shown(line) << "]";
+    ASSERT_EQ(ForwardPass, want_forward) << "width " << width << ", line [" << Shown(line) << "]";
+    widened += !(got == line);
+  }
+  EXPECT_GT(widened, 100000) << "the lines should mostly need widening";
+}
+
+}  // namespace
+}  // namespace orato::testing

@@ -1,0 +1,69 @@
+#include "tests/formatter/reference_justify.h"
+
+namespace orato::testing {
+namespace {
+
+constexpr std::uint8_t kBlank = ' ';
+constexpr std::uint8_t kMarker = 0;
+
+int BlanksFrom(const Text& t, int first) {
+  int n = 0;
+  for (int p = first; p <= t.Length(); ++p) n += t.At(p) == kBlank;
+  return n;
+}
+
+}  // namespace
+
+int ReferenceEffectiveWidth(const Text& line, int width) {
+  int w = width == 0 ? 1 : width;
+  if (line.Empty()) return w;
+  int i = 0;
+  do {
+    ++i;
+    if (line.At(i) == kMarker) {
+      w += 2;
+      ++i;
+    }
+  } while (i < line.Length() && i < w);
+  return w < Text::kCapacity ? w : Text::kCapacity;
+}
+
+Text ReferenceJustify(Text line, int width, bool justify, bool& forward) {
+  int fruitless = 0;
+  for (;;) {
+    const int w = ReferenceEffectiveWidth(line, width);
+    if (line.Length() >= w || !justify) return line;
+    const int indent_at = Pos("     ", line);
+    const int start = indent_at >= 1 && indent_at <= 3 ? 5 : 0;
+    const int first = start > 1 ? start : 1;
+    const int g = BlanksFrom(line, first);
+    const int n = w - line.Length();
+    int ins = 0;
+    int seen = 0;
+    if (forward) {
+      for (int p = start + 1; p <= line.Length(); ++p) {
+        if (line.At(p) != kBlank) continue;
+        if (seen * n > ins * g) {
+          line.Insert(Text::Char(kBlank), p);
+          ++ins;
+          ++p;
+        }
+        ++seen;
+      }
+    } else {
+      for (int p = line.Length() - 1; p >= first; --p) {
+        if (line.At(p) != kBlank) continue;
+        if (seen * n > ins * g) {
+          line.Insert(Text::Char(kBlank), p);
+          ++ins;
+        }
+        ++seen;
+      }
+    }
+    forward = !forward;
+    fruitless = ins == 0 ? fruitless + 1 : 0;
+    if (fruitless == 2 || line.Length() >= w) return line;
+  }
+}
+
+}  // namespace orato::testing
