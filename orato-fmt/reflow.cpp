@@ -1,7 +1,9 @@
 #include "orato-fmt/reflow.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "formatter/say_ob.h"
 #include "textbuf/text_functions.h"
@@ -115,49 +117,62 @@ const std::uint8_t* Reflow::AddChars(const std::uint8_t* p, const std::uint8_t* 
   };
   for (;;) {
 #ifdef __SSE2__
-    // Sixteen bytes at a time, copied whole into the piece, as far as the words in them
-    // end in blanks that already are what the join makes of them (one blank, two after a
-    // sentence end) and the next word begins in the same sixteen; a line end alone counts
-    // as one blank. What is left is the general path's, below.
-    while (codes == 0 && width >= 16 && end - p >= 16 && length - word_at + 16 <= width) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
-      const __m128i line_end = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+    // A block of bytes at a time, copied whole into the piece, as far as the words in
+    // them end in blanks that already are what the join makes of them (one blank, two
+    // after a sentence end) and the next word begins in the same block; a line end alone
+    // counts as one blank. What is left is the general path's, below. Blocks of 64 go
+    // while no word in them can pass the width, then blocks of 16.
+    enum class Block { kTaken, kWordTooWide, kOther };
+    auto take_block = [&]<int kBytes>(std::integral_constant<int, kBytes>) {
+      using Mask = std::conditional_t<kBytes == 64, std::uint64_t, unsigned>;
+      constexpr Mask kAll = kBytes == 64 ? ~Mask{0} : (Mask{1} << kBytes) - 1;
+      Mask low = 0, blanks = 0, line_ends = 0, ends = 0;
       const __m128i top = _mm_set1_epi8(0x20);
-      const unsigned low =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(base + length),
-                       _mm_or_si128(_mm_andnot_si128(line_end, v), _mm_and_si128(line_end, top)));
-      if (low == 0) {
-        length += 16;
-        p += 16;
-        continue;
+      for (int i = 0; i < kBytes; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+        const __m128i line_end = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(base + length + i),
+                         _mm_or_si128(_mm_andnot_si128(line_end, v), _mm_and_si128(line_end, top)));
+        const __m128i end_mark =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('!'))),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('?')),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8(';'))),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(':'))));
+        low |= static_cast<Mask>(static_cast<unsigned>(
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v))))
+               << i;
+        blanks |= static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(blank))) << i;
+        line_ends |= static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(line_end))) << i;
+        ends |= static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(end_mark))) << i;
       }
-      const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(blank));
-      const unsigned seps = blanks | static_cast<unsigned>(_mm_movemask_epi8(line_end));
-      const __m128i ends =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')),
-                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('!'))),
-                       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('?')),
-                                                 _mm_cmpeq_epi8(v, _mm_set1_epi8(';'))),
-                                    _mm_cmpeq_epi8(v, _mm_set1_epi8(':'))));
+      // The word going on into the block must end within the width.
+      const int first_low = low != 0 ? std::countr_zero(low) : kBytes;
+      if (length - word_at + first_low > width) return Block::kWordTooWide;
+      if (low == 0) {
+        length += kBytes;
+        p += kBytes;
+        return Block::kTaken;
+      }
+      const Mask seps = blanks | line_ends;
       // A block that begins with a separator has the word it ends before it, in this
       // call's bytes.
-      const unsigned after_end = ((static_cast<unsigned>(_mm_movemask_epi8(ends)) << 1) & 0xFFFF) |
-                                 ((low & 1) != 0 && kEndsSentence[p[-1]] ? 1u : 0u);
-      const unsigned starts = low & ~(low << 1);  // the first byte of each run
+      const Mask after_end =
+          ((ends << 1) & kAll) | ((low & 1) != 0 && kEndsSentence[p[-1]] ? Mask{1} : Mask{0});
+      const Mask starts = low & ~(low << 1);  // the first byte of each run
       // A lone separator after a word, or two blanks after a sentence end, then a
       // character. Runs that begin in the last two bytes are looked at in the next block.
-      const unsigned single = starts & ~(low >> 1) & seps & ~after_end & 0x7FFF;
-      const unsigned twice = starts & blanks & (blanks >> 1) & ~(low >> 2) & after_end & 0x3FFF;
-      unsigned bad = (starts & 0x3FFF & ~(single | twice)) | (low & ~seps);
+      const Mask single = starts & ~(low >> 1) & seps & ~after_end & (kAll >> 1);
+      const Mask twice = starts & blanks & (blanks >> 1) & ~(low >> 2) & after_end & (kAll >> 2);
+      Mask bad = (starts & (kAll >> 2) & ~(single | twice)) | (low & ~seps);
       const int room = limit - length;  // a word may end no later than this
-      if (room < 15) bad |= starts & (room < 0 ? 0xFFFFu : (0xFFFFu << (room + 1)) & 0xFFFF);
-      const unsigned later = starts & 0xC000 & ~(single | twice);
-      const int cut = (bad | later) != 0 ? __builtin_ctz(bad | later) : 16;
-      const unsigned taken = (single | twice) & ((1u << cut) - 1);
+      if (room < kBytes - 1) bad |= starts & (room < 0 ? kAll : (kAll << (room + 1)) & kAll);
+      const Mask later = starts & (kAll & ~(kAll >> 2)) & ~(single | twice);
+      const int cut = (bad | later) != 0 ? std::countr_zero(bad | later) : kBytes;
+      const Mask taken = (single | twice) & (cut == kBytes ? kAll : (Mask{1} << cut) - 1);
       if (taken != 0) {
-        const int k = 31 - __builtin_clz(taken);
+        const int k = static_cast<int>(sizeof(Mask)) * 8 - 1 - std::countl_zero(taken);
         last_char_ = p[k - 1];
         join_at_ = length + k;
         word_at = length + k + ((twice >> k) & 1 ? 2 : 1);
@@ -165,7 +180,17 @@ const std::uint8_t* Reflow::AddChars(const std::uint8_t* p, const std::uint8_t* 
       }
       length += cut;
       p += cut;
-      if ((bad >> cut) & 1) break;
+      return cut < kBytes && ((bad >> cut) & 1) ? Block::kOther : Block::kTaken;
+    };
+    Block block = Block::kTaken;
+    if (codes == 0 && width >= 64) {
+      while (end - p >= 64 &&
+             (block = take_block(std::integral_constant<int, 64>{})) == Block::kTaken) {
+      }
+    }
+    while (block != Block::kOther && codes == 0 && width >= 16 && end - p >= 16 &&
+           length - word_at + 16 <= width &&
+           (block = take_block(std::integral_constant<int, 16>{})) == Block::kTaken) {
     }
 #endif
     const int room = width - (length - word_at - 2 * codes);
