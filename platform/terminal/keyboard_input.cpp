@@ -15,7 +15,6 @@ std::string_view KeyboardInput::Start(std::unique_ptr<ConsoleKeyboard> console,
     }
     return {};
   }
-  query_sent_ = true;
   return kitty::kQuery;
 }
 

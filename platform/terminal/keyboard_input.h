@@ -22,8 +22,6 @@ namespace orato::platform {
 // How often a key wait looks at the Linux console's shift state: quick enough for a
 // tap of Shift, seldom enough to cost nothing.
 inline constexpr int kConsolePollMs = 50;
-// How long start-up waits for the terminal to answer the protocol query.
-inline constexpr int kQueryTimeoutMs = 500;
 
 class KeyboardInput {
  public:
@@ -32,10 +30,9 @@ class KeyboardInput {
   KeyboardInput& operator=(const KeyboardInput&) = delete;
 
   // On a Linux console (`console` given) the keyboard takes the console's state and
-  // nothing is to be sent; elsewhere the kitty query to send.
+  // nothing is to be sent; elsewhere the kitty flags query, to be sent before the
+  // device attributes query. The flags reply is fed in as input.
   std::string_view Start(std::unique_ptr<ConsoleKeyboard> console, PcKeyboard& keyboard);
-  // The terminal has answered the query, or none was sent.
-  bool QueryAnswered() const { return !query_sent_ || kitty_.Answered(); }
   bool KittyProtocol() const { return kitty_.Spoken(); }
 
   // Input from the terminal.
@@ -75,7 +72,6 @@ class KeyboardInput {
   KeyDecoder decoder_;
   std::optional<LinuxConsoleKeys> console_;
   std::deque<Pending> pending_;
-  bool query_sent_ = false;
   bool reports_on_ = false;
 };
 

@@ -202,8 +202,7 @@ bool KittyKeyboard::TakeCsi(std::string_view params, std::string_view intermedia
   if (!intermediates.empty()) return false;
   if (!params.empty() && params[0] == '?') {
     if (final_byte == 'u') flags_reply_ = true;
-    if (final_byte == 'c') attributes_reply_ = true;
-    return final_byte == 'u' || final_byte == 'c';
+    return final_byte == 'u' || final_byte == 'c';  // replies, never keys
   }
   if (!params.empty() && params[0] >= 0x3C) return false;  // other private markers
   const int modifier_field = Number(params, 1, 0, 1);

@@ -13,9 +13,10 @@
 namespace orato::platform {
 
 namespace kitty {
-// The flags query, then the primary device attributes query, which every terminal
-// answers: a flags reply before the attributes reply means the protocol is spoken.
-inline constexpr std::string_view kQuery = "\x1b[?u\x1b[c";
+// The flags query. It goes out before the primary device attributes query, which
+// every terminal answers: a flags reply before the attributes reply means the
+// protocol is spoken.
+inline constexpr std::string_view kQuery = "\x1b[?u";
 // Disambiguated keys (1), press, repeat and release events (2), every key as an escape
 // code, which brings the modifier keys alone (8), and the text a key types (16), so
 // that letters come with the case that Shift and Caps Lock gave them.
@@ -33,8 +34,6 @@ class KittyKeyboard final : public CsiInterpreter {
 
   // A flags reply came: the terminal speaks the protocol.
   bool Spoken() const { return flags_reply_; }
-  // The device attributes reply came: the query has all its answer.
-  bool Answered() const { return attributes_reply_; }
 
   // Our flags are pushed: the terminal reports every key with all its modifiers and
   // locks, so that an ordinary key's report can correct the state.
@@ -63,7 +62,6 @@ class KittyKeyboard final : public CsiInterpreter {
 
   bool reporting_ = false;
   bool flags_reply_ = false;
-  bool attributes_reply_ = false;
   bool left_shift_ = false, right_shift_ = false;
   bool left_ctrl_ = false, right_ctrl_ = false;
   bool left_alt_ = false, right_alt_ = false;

@@ -12,10 +12,9 @@
 #include "platform/exit_chain.h"
 #include "platform/machine.h"
 #include "platform/terminal/crash_restore.h"
-#include "platform/terminal/cursor_shape_query.h"
-#include "platform/terminal/keyboard_query.h"
 #include "platform/terminal/linux_console_keys.h"
 #include "platform/terminal/signal_pipe.h"
+#include "platform/terminal/startup_query.h"
 #include "platform/terminal/terminal_traits.h"
 
 namespace orato::platform {
@@ -52,25 +51,24 @@ bool TerminalHost::Start(std::string& error) {
   break_flag_ = tty_.SignalKeysAtStart();
   InstallCrashRestore(tty_.input_fd(), tty_.output_fd(), tty_.saved());
   size_ = tty_.Size();
-  AskKeyboardQuery(
-      tty_, input_,
+  LearnTheTerminal(
       input_.Start(OpenLinuxConsoleKeyboard(tty_.input_fd(), std::getenv("TERM")), Pc().keyboard));
-  LearnTheTerminal();
   return true;
 }
 
-void TerminalHost::LearnTheTerminal() {
+void TerminalHost::LearnTheTerminal(std::string_view keyboard_query) {
   const TerminalTraits traits = TraitsFromEnvironment();
   const Adapter adapter =
       traits.colour == ColourMode::kMonochrome ? Adapter::kMonochrome : Adapter::kColour;
-  std::optional<int> shape;
-  if (traits.answers_queries) {
-    std::string typed;
-    bool answered = false;
-    shape = AskCursorShape(tty_, typed, answered);
-    reply_outstanding_ = !answered;
-    input_.Feed(typed);
+  std::string query(keyboard_query);
+  if (traits.answers_queries) query += kCursorShapeQuery;
+  if (!query.empty()) {
+    query += kAttributesQuery;
+    AskTerminal(tty_, query, replies_);
+    answer_outstanding_ = !replies_.answered();
+    input_.Feed(replies_.TakeKeys());
   }
+  const std::optional<int> shape = replies_.cursor_shape();
   FrameOptions options;
   options.colour = traits.colour;
   options.utf8 = traits.utf8;
@@ -85,6 +83,8 @@ void TerminalHost::LearnTheTerminal() {
 
 int TerminalHost::WaitTimeoutMs() const {
   // Input's own time-outs come first: a blink phase drawn a little late is not seen.
+  // The start of what may be a late answer waits as an escape sequence does.
+  if (answer_outstanding_ && replies_.partial()) return kEscapeTimeoutMs;
   const int input = input_.PollTimeoutMs();
   if (input >= 0) return input;
   if (!renderer_.Blinks(ScreenImage::Of(Pc().screen), size_)) return -1;
@@ -105,7 +105,7 @@ void TerminalHost::AwaitInput(const char* place) {
       RuntimeError(kWriteFault, place);
     }
     if (ready == 0) {
-      input_.Flush();  // the rest of a sequence did not come: a lone Esc is Esc
+      FlushInput();  // the rest of a sequence did not come: a lone Esc is Esc
     } else if (fds[0].revents != 0) {
       ReadInput();
     }
@@ -143,13 +143,7 @@ void TerminalHost::ReadInput() {
   char buffer[4096];
   const ssize_t n = tty_.Read(buffer, sizeof buffer);
   if (n > 0) {
-    const std::string_view bytes{buffer, static_cast<std::size_t>(n)};
-    bool answered = false;
-    if (reply_outstanding_ && OnlyReplies(bytes, answered)) {
-      reply_outstanding_ = !answered;
-      return;
-    }
-    input_.Feed(bytes);
+    Feed({buffer, static_cast<std::size_t>(n)});
     if (n > kBurstBytes) ReadBurst();
     return;
   }
@@ -159,6 +153,24 @@ void TerminalHost::ReadInput() {
   Halt(128 + SIGHUP);
 }
 
+void TerminalHost::Feed(std::string_view bytes) {
+  if (!answer_outstanding_) {
+    input_.Feed(bytes);
+    return;
+  }
+  replies_.Feed(bytes);
+  answer_outstanding_ = !replies_.answered();
+  input_.Feed(replies_.TakeKeys());
+}
+
+void TerminalHost::FlushInput() {
+  if (answer_outstanding_) {
+    replies_.Finish();
+    input_.Feed(replies_.TakeKeys());
+  }
+  input_.Flush();
+}
+
 void TerminalHost::ReadBurst() {
   // Far more than the keyboard holds: the rest is type-ahead it would drop.
   char buffer[4096];
@@ -166,9 +178,9 @@ void TerminalHost::ReadBurst() {
   while (poll(&p, 1, kBurstPauseMs) > 0) {
     const ssize_t n = tty_.Read(buffer, sizeof buffer);
     if (n <= 0) break;  // a hang-up shows again at the next read
-    input_.Feed({buffer, static_cast<std::size_t>(n)});
+    Feed({buffer, static_cast<std::size_t>(n)});
   }
-  input_.Flush();
+  FlushInput();
 }
 
 void TerminalHost::AnswerSignals() {

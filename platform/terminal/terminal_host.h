@@ -12,6 +12,7 @@
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keyboard_input.h"
+#include "platform/terminal/startup_query.h"
 #include "platform/terminal/terminal_device.h"
 
 namespace orato::platform {
@@ -54,11 +55,16 @@ class TerminalHost final : public Host {
   std::string GiveBackSequence();
 
   // Colours, glyphs and the adapter from the environment; the cursor shape from the
-  // terminal, where it answers.
-  void LearnTheTerminal();
+  // terminal, where it answers, asked together with the keyboard's question.
+  void LearnTheTerminal(std::string_view keyboard_query);
   // How long a key wait sleeps: until input is due to be looked at, else until the
   // next blink phase while cells blink, else for ever.
   int WaitTimeoutMs() const;
+  // Input for the keys; while the terminal's answer to the start-up query may still
+  // come, its replies are sorted out first, so that they are never taken for keys.
+  void Feed(std::string_view bytes);
+  // Nothing more came in time: what is held becomes keys.
+  void FlushInput();
   // After a read that no typing makes (a paste, a flood), everything that follows
   // without a pause, so that it ends one wait and goes with the type-ahead.
   void ReadBurst();
@@ -74,8 +80,9 @@ class TerminalHost final : public Host {
   bool broken_frame_ = false;  // a frame went out in part only
   bool shut_down_ = false;
   bool shutdown_ok_ = true;
-  // The cursor shape query timed out: its answer may still come, and is no key.
-  bool reply_outstanding_ = false;
+  // The start-up query timed out: its answer may still come, and is no key.
+  QueryReplies replies_;
+  bool answer_outstanding_ = false;
 };
 
 }  // namespace orato::platform

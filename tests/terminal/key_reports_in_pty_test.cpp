@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/terminal/pty_session.h"
@@ -20,9 +21,12 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kDemo = ORATO_DEMO_PATH;
-constexpr auto kTimeLimit = 60s;  // generous: sanitizer builds are slow
+// Generous: sanitizer builds on a few loaded cores are slow, and a deadline costs time
+// only when a test fails.
+constexpr auto kTimeLimit = 120s;
 
-constexpr std::string_view kQuery = "\x1b[?u\x1b[c";
+// The start-up question: the flags, the cursor shape, then the device attributes.
+constexpr std::string_view kQuery = "\x1b[?u\x1bP$q q\x1b\\\x1b[c";
 constexpr std::string_view kPush = "\x1b[>27u";
 constexpr std::string_view kPop = "\x1b[<u";
 
@@ -104,6 +108,31 @@ class KittyTerminal final : public Terminal {
  private:
   std::string asked_;
   std::size_t scanned_ = 0;
+};
+
+// A terminal slow to answer: what `inner` answers is held until the program has given
+// up waiting for it and shows its first prompt.
+class Late final : public Terminal {
+ public:
+  explicit Late(Terminal& inner) : inner_(inner) {}
+  std::string Answer(std::string_view output) override {
+    held_ += inner_.Answer(output);
+    if (!prompted_) {
+      seen_ += output;
+      prompted_ = Count(seen_, "Press any key to") > 0;
+      if (!prompted_) return {};
+    }
+    answered_late_ = answered_late_ || !held_.empty();
+    return std::exchange(held_, {});
+  }
+  bool answered_late() const { return answered_late_; }
+
+ private:
+  Terminal& inner_;
+  std::string held_;
+  std::string seen_;  // until the prompt
+  bool prompted_ = false;
+  bool answered_late_ = false;
 };
 
 // libvterm: its own replies to what it is sent (it answers `CSI c`, not `CSI ? u`).
@@ -220,6 +249,22 @@ TEST(KeyReportsInPtyTest, AShiftPressOrReleaseAloneEndsAWait) {
   const int typed = TypeUntilTheEnd(s, t, {"\x1b[13u"}, deadline);
   ExpectCleanEnd(s);
   EXPECT_EQ(typed, waits - 5);
+}
+
+TEST(KeyReportsInPtyTest, AnAnswerAfterTheTimeOutStillTurnsTheReportsOnAndIsNoKey) {
+  PtySession s(kDemo, 25, 80);
+  KittyTerminal kitty;
+  Late t(kitty);
+  const auto deadline = PtySession::Clock::now() + kTimeLimit;
+  StartAtFirstWait(s, t, deadline);
+  // The answer came at the first wait, which pushes the flags then and waits on.
+  ASSERT_TRUE(t.PumpUntil(
+      s, [&] { return Count(s.output(), kPush) == 1 && s.IdleAtWait(); }, deadline))
+      << Printable(s.output());
+  EXPECT_TRUE(t.answered_late());
+  EXPECT_EQ(Count(s.output(), kPop), 0) << "the answer ended the wait";
+  TypeUntilTheEnd(s, t, {"\x1b[13u"}, deadline);
+  ExpectCleanEnd(s);
 }
 
 TEST(KeyReportsInPtyTest, ASignalOrACrashAtAWaitPopsTheFlags) {

@@ -193,30 +193,27 @@ TEST(KittyKeyboardTest, WithoutTheReportsAnOrdinaryKeyLeavesTheStateAlone) {
 struct DetectionCase {
   const char* terminal;
   std::string reply;
-  bool answered;
   bool spoken;
   std::vector<KeyCode> keys;  // typed while the answer came
 };
 
-TEST(KittyDetectionTest, TheFlagsReplyBeforeTheAttributesMeansTheProtocolIsSpoken) {
+TEST(KittyDetectionTest, TheFlagsReplyMeansTheProtocolIsSpoken) {
   const DetectionCase cases[] = {
-      {"kitty", "\x1b[?0u\x1b[?62;c", true, true, {}},
-      {"kitty with flags already set", "\x1b[?5u\x1b[?62;c", true, true, {}},
-      {"xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", true, false, {}},
-      {"tmux and libvterm", "\x1b[?1;2c", true, false, {}},
-      {"Linux console", "\x1b[?6c", true, false, {}},
-      {"no answer yet", "", false, false, {}},
-      {"half an answer", "\x1b[?0u\x1b[?6", false, true, {}},
-      {"keys typed around it", "x\x1b[?0u\x1b[?62;c\r", true, true, {{'x', 0x2D}, {13, 0x1C}}},
+      {"kitty", "\x1b[?0u\x1b[?62;c", true, {}},
+      {"kitty with flags already set", "\x1b[?5u\x1b[?62;c", true, {}},
+      {"xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, {}},
+      {"tmux and libvterm", "\x1b[?1;2c", false, {}},
+      {"Linux console", "\x1b[?6c", false, {}},
+      {"no answer yet", "", false, {}},
+      {"half an answer", "\x1b[?0u\x1b[?6", true, {}},
+      {"keys typed around it", "x\x1b[?0u\x1b[?62;c\r", true, {{'x', 0x2D}, {13, 0x1C}}},
   };
   for (const DetectionCase& c : cases) {
     SCOPED_TRACE(c.terminal);
     KeyboardInput input;
     PcKeyboard kb;
-    EXPECT_EQ(input.Start(nullptr, kb), "\x1b[?u\x1b[c");
-    EXPECT_FALSE(input.QueryAnswered());
+    EXPECT_EQ(input.Start(nullptr, kb), "\x1b[?u");
     input.Feed(c.reply);
-    EXPECT_EQ(input.QueryAnswered(), c.answered);
     EXPECT_EQ(input.KittyProtocol(), c.spoken);
     // Only a terminal that answered for the protocol ever gets its push.
     EXPECT_EQ(input.PushDue(false), c.spoken ? kitty::kPush : "");

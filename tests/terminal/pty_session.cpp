@@ -163,6 +163,11 @@ bool PtySession::PumpUntil(const std::function<bool()>& cond, Clock::time_point 
   return true;
 }
 
+bool PtySession::Readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
 long PtySession::Sleeps() const {
   std::ifstream status("/proc/" + std::to_string(program_) + "/status");
   std::string line;
@@ -176,20 +181,27 @@ long PtySession::Sleeps() const {
 bool PtySession::IdleAtWait() {
   // Asleep when the last event came, so a poll seen after a later sleep is a new one.
   if (Sleeps() <= sleeps_at_event_) return false;
-  int unread = 0;
-  if (ioctl(slave_, FIONREAD, &unread) < 0 || unread != 0) return false;
-  // Blocked in poll: a key wait, for good or until the next blink phase; not the short
-  // wait for the rest of an escape sequence, nor the longer one for the terminal's
-  // answer at start. A blink wait of just the escape wait's length counts only from
-  // the next one on.
+  // Everything typed has been read. Written bytes reach the line discipline through a
+  // kernel worker, later: FIONREAD may still count none, while poll waits for that
+  // worker and so sees them.
+  if (Readable(slave_)) return false;
+  // Then blocked in poll, so in a poll that began after that read: a key wait, for good
+  // or until the next blink phase; not the short wait for the rest of an escape
+  // sequence, nor the longer one for the terminal's answer at start. A blink wait of
+  // just the escape wait's length counts only from the next one on.
   const std::optional<long long> timeout = PollTimeout();
   if (!timeout) return false;
   if (*timeout >= 0 &&
       (*timeout == platform::kEscapeTimeoutMs || *timeout > platform::kBlinkHalfPeriodMs)) {
     return false;
   }
-  pollfd p{master_, POLLIN, 0};
-  return poll(&p, 1, 0) == 0;
+  return !Readable(master_);
+}
+
+std::optional<long long> PtySession::PollTimeoutWhenBlocked(Clock::time_point deadline) {
+  std::optional<long long> timeout;
+  PumpUntil([&] { return (timeout = PollTimeout()).has_value(); }, deadline);
+  return timeout;
 }
 
 std::optional<long long> PtySession::PollTimeout() const {

@@ -64,6 +64,9 @@ class PtySession {
   // The time-out of the poll the program is blocked in, -1 for none; nothing when it
   // is not blocked in poll.
   std::optional<long long> PollTimeout() const;
+  // The same, once it is blocked in poll: a program that wakes for a blink phase is
+  // caught between two. Nothing when the deadline passed first.
+  std::optional<long long> PollTimeoutWhenBlocked(Clock::time_point deadline);
   // Stopped by a signal (job control).
   bool Stopped() const;
 
@@ -80,6 +83,8 @@ class PtySession {
 
  private:
   void Reap();
+  // Input waits on fd (and what is on its way there has arrived).
+  static bool Readable(int fd);
   // How often the program has gone to sleep.
   long Sleeps() const;
   void MarkEvent() { sleeps_at_event_ = Sleeps(); }

@@ -1,9 +1,11 @@
-#include "platform/terminal/cursor_shape_query.h"
+#include "platform/terminal/startup_query.h"
 
 #include <poll.h>
 
 #include <cerrno>
 #include <chrono>
+
+#include "platform/terminal/signal_pipe.h"
 
 namespace orato::platform {
 namespace {
@@ -27,6 +29,11 @@ std::optional<int> ShapeOfStatusString(std::string_view dcs) {
   return n;
 }
 
+bool EndRequested() {
+  SignalPipe::Collect();
+  return SignalPipe::Termination() != 0;
+}
+
 }  // namespace
 
 void QueryReplies::Feed(std::string_view bytes) {
@@ -34,13 +41,19 @@ void QueryReplies::Feed(std::string_view bytes) {
 }
 
 void QueryReplies::Finish() {
-  typed_ += sequence_;
+  keys_ += sequence_;
   sequence_.clear();
   state_ = State::kGround;
 }
 
+std::string QueryReplies::TakeKeys() {
+  std::string out;
+  out.swap(keys_);
+  return out;
+}
+
 void QueryReplies::NotAReply(char b) {
-  typed_ += sequence_;
+  keys_ += sequence_;
   sequence_.clear();
   state_ = State::kGround;
   Byte(b);
@@ -55,11 +68,11 @@ void QueryReplies::EndDcs() {
 void QueryReplies::Byte(char b) {
   const auto u = static_cast<unsigned char>(b);
   if (answered_) {
-    typed_ += b;  // after the end marker: keys
+    keys_ += b;  // after the end marker: keys
     return;
   }
   if (sequence_.size() >= kMaxReply) {
-    typed_ += sequence_;
+    keys_ += sequence_;
     sequence_.clear();
     state_ = State::kGround;
   }
@@ -69,7 +82,7 @@ void QueryReplies::Byte(char b) {
         sequence_ = b;
         state_ = State::kEscape;
       } else {
-        typed_ += b;
+        keys_ += b;
       }
       return;
     case State::kEscape:
@@ -88,6 +101,7 @@ void QueryReplies::Byte(char b) {
         // Replies carry a private marker; keys never do.
         if (sequence_.size() > 2 && sequence_[2] == '?') {
           if (b == 'c') answered_ = true;
+          if (b == 'u') keys_ += sequence_;
           sequence_.clear();
           state_ = State::kGround;
         } else {
@@ -115,39 +129,28 @@ void QueryReplies::Byte(char b) {
   }
 }
 
-bool OnlyReplies(std::string_view bytes, bool& answered) {
-  if (!bytes.starts_with("\x1b[?") && !bytes.starts_with("\x1bP")) return false;
-  QueryReplies replies;
-  replies.Feed(bytes);
-  if (!replies.typed().empty() || replies.partial()) return false;
-  answered = replies.answered();
-  return true;
-}
-
-std::optional<int> AskCursorShape(TerminalDevice& tty, std::string& typed, bool& answered) {
+void AskTerminal(TerminalDevice& tty, std::string_view query, QueryReplies& replies) {
   using Clock = std::chrono::steady_clock;
-  answered = false;
-  if (tty.WriteAll(kCursorShapeQuery, nullptr) != 0) return std::nullopt;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kCursorShapeTimeoutMs);
-  QueryReplies replies;
+  if (tty.WriteAll(query, EndRequested) != 0) return;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kStartupQueryTimeoutMs);
   while (!replies.answered()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) break;
-    pollfd p{tty.input_fd(), POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
+    if (left <= 0) return;
+    pollfd fds[2] = {{tty.input_fd(), POLLIN, 0}, {SignalPipe::fd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, static_cast<int>(left));
+    if (ready < 0 && errno != EINTR) return;
+    if (ready <= 0) continue;
+    if (fds[1].revents != 0 && EndRequested()) return;  // the key wait ends the program
+    if (fds[0].revents == 0) continue;
     char buffer[512];
-    const auto n = tty.Read(buffer, sizeof buffer);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break;
-    replies.Feed({buffer, static_cast<std::size_t>(n)});
+    const ssize_t n = tty.Read(buffer, sizeof buffer);
+    if (n > 0) {
+      replies.Feed({buffer, static_cast<std::size_t>(n)});
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      return;  // hung up: the key wait finds that out again
+    }
   }
-  replies.Finish();
-  typed += replies.typed();
-  answered = replies.answered();
-  return replies.cursor_shape();
 }
 
 }  // namespace orato::platform

@@ -1,0 +1,62 @@
+// What the program asks the terminal at start, in one write: the kitty keyboard flags
+// where the keyboard wants them, the cursor shape by DECRQSS where the terminal may be
+// sent it, and last the primary device attributes, which every terminal answers, as the
+// one end marker of them all. One marker for all, so that a late answer to one question
+// can never be taken for the end of another's.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/terminal_device.h"
+
+namespace orato::platform {
+
+// DECRQSS for DECSCUSR, answered DCS 1 $ r N SP q ST.
+inline constexpr std::string_view kCursorShapeQuery = "\x1bP$q q\x1b\\";
+// DA1, answered CSI ? ... c.
+inline constexpr std::string_view kAttributesQuery = "\x1b[c";
+// Beyond it the terminal is taken not to answer, and the program goes on without; an
+// answer that comes later is still taken as one.
+inline constexpr int kStartupQueryTimeoutMs = 500;
+
+// Sorts what the terminal sends after the query into its answers and what goes on to
+// the key input. Stateful, so that an answer split over reads is still one.
+class QueryReplies {
+ public:
+  void Feed(std::string_view bytes);
+  // Nothing more comes for now: an unfinished sequence was typed.
+  void Finish();
+
+  // The device attributes came: the terminal has answered all it will.
+  bool answered() const { return answered_; }
+  // The DECSCUSR code the terminal reported.
+  std::optional<int> cursor_shape() const { return shape_; }
+  // Bytes for the key input, in order: what was typed, and the keyboard flags reply
+  // (CSI ? flags u), which the key input reads itself.
+  const std::string& keys() const { return keys_; }
+  // keys(), emptied.
+  std::string TakeKeys();
+  // Inside a sequence that may still become a reply.
+  bool partial() const { return state_ != State::kGround; }
+
+ private:
+  enum class State : std::uint8_t { kGround, kEscape, kCsi, kDcs, kDcsEscape };
+  void Byte(char b);
+  void NotAReply(char b);
+  void EndDcs();
+
+  State state_ = State::kGround;
+  std::string sequence_;
+  std::string keys_;
+  std::optional<int> shape_;
+  bool answered_ = false;
+};
+
+// Sends `query` and reads into `replies` until the terminal has answered or
+// kStartupQueryTimeoutMs has passed; a terminating signal cuts the wait short.
+void AskTerminal(TerminalDevice& tty, std::string_view query, QueryReplies& replies);
+
+}  // namespace orato::platform
