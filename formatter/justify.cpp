@@ -2,9 +2,9 @@
 // whose direction alternates across every formatter.
 //
 // Whether a pass inserts a blank at the blank it meets depends only on how many blanks it
-// has met and inserted so far, not on where they stand. So a pass first decides, on a
-// bit map of the line's blanks, in front of which ones it inserts, and then builds the
-// widened line in one go, copying the stretches between those blanks in blocks.
+// has met and inserted so far, not on where they stand. So a pass finds the line's blanks,
+// works out in front of which ones it inserts, and then builds the widened line in one
+// go, copying the stretches between those blanks in blocks.
 #include <bit>
 #include <cstring>
 
@@ -27,83 +27,53 @@ constexpr int kBlockSafeLength = Text::kCapacity - kBlockBytes;
 // A working copy of a line, with room behind it for whole blocks.
 constexpr int kScratchBytes = Text::kCapacity + 2 * kBlockBytes;
 
-std::uint64_t Popcount(std::uint64_t x) noexcept {
-  // Without a popcount instruction in the baseline the compiler calls a library routine.
-  x = x - ((x >> 1) & 0x5555555555555555u);
-  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return (x * 0x0101010101010101u) >> 56;
-}
-
-// Bit i stands for the byte at index i (position i + 1), in words up to `words`.
-struct BlankMap {
-  std::uint64_t word[4] = {};
-  int words = 0;
-
-  // Clears the bits below index `from`, which lies in the first word.
-  void ClearBelow(int from) noexcept { word[0] &= ~std::uint64_t{0} << from; }
-  // Clears the bit at `index`.
-  void Clear(int index) noexcept { word[index >> 6] &= ~(std::uint64_t{1} << (index & 63)); }
-  int Count() const noexcept {
-    std::uint64_t n = 0;
-    for (int w = 0; w < words; ++w) n += Popcount(word[w]);
-    return static_cast<int>(n);
-  }
-};
-
-// The blanks among the first length bytes, which must be readable up to 15 bytes beyond.
-BlankMap MapBlanks(const std::uint8_t* bytes, int length) noexcept {
-  BlankMap m;
-  m.words = (length + 63) >> 6;
+// Indexes of the blanks among the first length bytes, ascending, into `at`; gives their
+// count. The bytes must be readable up to 15 beyond length.
+int FindBlanks(const std::uint8_t* bytes, int length, std::uint8_t* at) noexcept {
+  int count = 0;
+  for (int base = 0; base < length; base += 64) {
+    std::uint64_t bits = 0;
 #ifdef __SSE2__
-  const __m128i blank = _mm_set1_epi8(static_cast<char>(kBlank));
-  for (int i = 0; i < length; i += kBlockBytes) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)));
-    m.word[i >> 6] |= std::uint64_t{bits} << (i & 63);
-  }
-  if ((length & 63) != 0) m.word[length >> 6] &= (std::uint64_t{1} << (length & 63)) - 1;
+    const __m128i blank = _mm_set1_epi8(static_cast<char>(kBlank));
+    for (int i = 0; i < 64 && base + i < length; i += kBlockBytes) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + base + i));
+      bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)))}
+              << i;
+    }
 #else
-  for (int i = 0; i < length; ++i)
-    if (bytes[i] == kBlank) m.word[i >> 6] |= std::uint64_t{1} << (i & 63);
+    for (int i = 0; i < 64 && base + i < length; ++i)
+      if (bytes[base + i] == kBlank) bits |= std::uint64_t{1} << i;
 #endif
-  return m;
+    if (length - base < 64) bits &= (std::uint64_t{1} << (length - base)) - 1;
+    for (; bits != 0; bits &= bits - 1)
+      at[count++] = static_cast<std::uint8_t>(base + std::countr_zero(bits));
+  }
+  return count;
 }
 
-// A blank is inserted in front of the blank met when seen / g > inserted / n, compared
-// exactly. Once n are in, no further comparison can hold. The indexes of the blanks that
-// get one go to `at`, ascending; the count is returned.
-int LeftToRight(const BlankMap& met, int g, int n, std::uint8_t* at) noexcept {
-  int inserted = 0;
-  int seen = 0;
-  for (int w = 0; w < met.words; ++w) {
-    for (std::uint64_t bits = met.word[w]; bits != 0; bits &= bits - 1) {
-      if (seen * n > inserted * g) {
-        at[inserted++] = static_cast<std::uint8_t>(w * 64 + std::countr_zero(bits));
-        if (inserted == n) return inserted;
-      }
-      ++seen;
+// The pass inserts a blank in front of the blank it meets when seen / g > inserted / n,
+// compared exactly. After j insertions that holds first at the blank met as number
+// max (j, floor (j g / n)) + 1, counting from 0, and never once n are in. Of the m blanks
+// met, put (j, seen) is called for each that gets one; gives their count.
+template <class Put>
+int Insertions(int g, int n, int m, Put put) noexcept {
+  const int step = g / n;
+  const int step_rest = g % n;
+  int q = 0;  // floor (j g / n)
+  int rest = 0;
+  int j = 0;
+  for (; j < n; ++j) {
+    const int seen = (j > q ? j : q) + 1;
+    if (seen >= m) break;
+    put(j, seen);
+    q += step;
+    rest += step_rest;
+    if (rest >= n) {
+      rest -= n;
+      ++q;
     }
   }
-  return inserted;
-}
-
-// The same from the right; `at` is filled from its end, at[kCapacity - count] onwards.
-int RightToLeft(const BlankMap& met, int g, int n, std::uint8_t* at) noexcept {
-  int inserted = 0;
-  int seen = 0;
-  for (int w = met.words - 1; w >= 0; --w) {
-    for (std::uint64_t bits = met.word[w]; bits != 0;) {
-      const int b = 63 - std::countl_zero(bits);
-      bits &= ~(std::uint64_t{1} << b);
-      if (seen * n > inserted * g) {
-        at[Text::kCapacity - ++inserted] = static_cast<std::uint8_t>(w * 64 + b);
-        if (inserted == n) return inserted;
-      }
-      ++seen;
-    }
-  }
-  return inserted;
+  return j;
 }
 
 // The line with a blank in front of each of the count blanks at the ascending indexes
@@ -159,7 +129,8 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept
   const std::uint8_t* now = from;
   std::uint8_t* const first_out = w <= kBlockSafeLength ? to.Bytes() : scratch[0];
   std::uint8_t* next = first_out;
-  std::uint8_t at[Text::kCapacity];
+  std::uint8_t all[Text::kCapacity];  // the blanks
+  std::uint8_t at[Text::kCapacity];   // those that get a blank in front
 
   // A pass that meets fewer than two blanks inserts none. Two such passes in a row, one
   // each way, leave the line and the direction as they were, so nothing more could change
@@ -169,21 +140,26 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept
     // A paragraph's indent, also behind the code that starts its first line.
     const int start = StartsWithIndent(now, length) ? 5 : 0;
     const int first = start > 1 ? start : 1;
-    BlankMap met = MapBlanks(now, length);
-    BlankMap counted = met;
-    counted.ClearBelow(first - 1);
-    const int g = counted.Count();
+    const int blanks = FindBlanks(now, length, all);
+    // Counted from max(Start, 1) to the end.
+    int counted = 0;
+    while (counted < blanks && all[counted] < first - 1) ++counted;
+    const int g = blanks - counted;
     const int needed = w - length;
     int inserted;
     const std::uint8_t* inserts = at;
     if (ForwardPass) {
       // Positions Start + 1 to the end.
-      met.ClearBelow(start);
-      inserted = LeftToRight(met, g, needed, at);
+      int met = counted;
+      while (met < blanks && all[met] < start) ++met;
+      inserted =
+          Insertions(g, needed, blanks - met, [&](int j, int seen) { at[j] = all[met + seen]; });
     } else {
       // From the last position but one down to max(Start, 1).
-      if (length > 0) counted.Clear(length - 1);
-      inserted = RightToLeft(counted, g, needed, at);
+      const int last = blanks > counted && all[blanks - 1] == length - 1 ? blanks - 1 : blanks;
+      inserted = Insertions(g, needed, last - counted, [&](int j, int seen) {
+        at[Text::kCapacity - 1 - j] = all[last - 1 - seen];
+      });
       inserts = at + Text::kCapacity - inserted;
     }
     ForwardPass = !ForwardPass;
