@@ -24,7 +24,8 @@ class BufferedOutSayOb : public TextOutSayOb {
   void Write(const char* bytes, std::size_t count) override;
 
  private:
-  static constexpr std::size_t kBufferBytes = 1 << 18;
+  // A pipe's usual capacity: each write fits into an empty pipe at once.
+  static constexpr std::size_t kBufferBytes = 1 << 16;
 
   int fd_;
   std::unique_ptr<char[]> buffer_;

@@ -18,7 +18,8 @@ namespace orato::fmt {
 
 namespace {
 
-constexpr std::size_t kReadBytes = 1 << 20;
+// Small enough that a read lands in the cache the reflow then reads it from.
+constexpr std::size_t kReadBytes = 1 << 16;
 
 // Opens a named input, or gives the error that names it.
 int OpenInput(const std::string& name, std::string* error) {
