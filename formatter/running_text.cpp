@@ -1,4 +1,5 @@
 // Appending running text, cutting full lines out of the buffer, and paragraphs.
+#include "formatter/effective_width.h"
 #include "formatter/paragraph_indent.h"
 #include "formatter/say_ob.h"
 #include "textbuf/text_functions.h"
@@ -43,7 +44,7 @@ void SayOb::FeedText(const Text& text) {
   for (;;) {
     // The effective width is never less than the width: no need to count codes below it.
     if (buf_.Length() <= width_) break;
-    const std::uint8_t e = EffectiveWidth(buf_);
+    const std::uint8_t e = EffectiveWidthOf(buf_.Bytes(), buf_.Length(), width_);
     if (buf_.Length() <= e) break;
     PutIndented(CutLine(e));
     if (buf_.Length() <= e) break;
@@ -86,7 +87,7 @@ void SayOb::SayLn(Text text) {
   const bool justify = justify_;
   justify_ = false;
   PutIndented(buf_);
-  buf_ = Text();
+  buf_.SetLength(0);
   justify_ = justify;
 }
 

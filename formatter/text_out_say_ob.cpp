@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "formatter/byte_scan.h"
+
 namespace orato {
 
 void TextOutSayOb::PutIndented(Text text) {
@@ -10,19 +12,25 @@ void TextOutSayOb::PutIndented(Text text) {
 }
 
 void TextOutSayOb::PutLine(Text text) {
-  const std::uint8_t* p = text.Bytes();
-  const std::uint8_t* const end = p + text.Length();
-  char* out = line_;
+  Write(line_, RenderLine(text, line_));
+}
+
+std::size_t TextOutSayOb::RenderLine(const Text& text, char* const line) noexcept {
+  const std::uint8_t* const bytes = text.Bytes();
+  const int length = text.Length();
+  // Runs go in blocks of 16 where the text has the bytes to read past them.
+  const bool blocks = length <= Text::kCapacity - kBlockBytes;
+  char* out = line;
   const int indent = pending_indent_;
   pending_indent_ = 0;
   bool started = false;             // the indent is written
   std::uint8_t shown = kPlainAttr;  // what the terminal shows, in kAnsi
-  while (p < end) {
-    const auto* marker = static_cast<const std::uint8_t*>(std::memchr(p, kMarker, end - p));
-    const std::uint8_t* run_end = marker ? marker : end;
+  for (int p = 0; p < length;) {
+    const int marker = FindByte(bytes, p, length, kMarker);
+    const int run_end = marker >= 0 ? marker : length;
     if (run_end > p) {
       if (!started) {
-        std::memset(out, ' ', indent);
+        std::memset(out, ' ', static_cast<std::size_t>(indent));
         out += indent;
         started = true;
       }
@@ -30,12 +38,17 @@ void TextOutSayOb::PutLine(Text text) {
         out += AppendSgr(run_attr_, out);
         shown = run_attr_;
       }
-      std::memcpy(out, p, run_end - p);
+      auto* to = reinterpret_cast<std::uint8_t*>(out);
+      if (blocks) {
+        CopyBlocks(to, bytes + p, run_end - p);
+      } else {
+        std::memcpy(to, bytes + p, static_cast<std::size_t>(run_end - p));
+      }
       out += run_end - p;
     }
-    if (!marker) break;
+    if (marker < 0) break;
     // A marker cut off from its attribute byte, at the very end, changes nothing.
-    if (marker + 1 < end) run_attr_ = marker[1];
+    if (marker + 1 < length) run_attr_ = bytes[marker + 1];
     p = marker + 2;
   }
   if (shown != kPlainAttr) {
@@ -43,7 +56,7 @@ void TextOutSayOb::PutLine(Text text) {
     out += kSgrResetBytes;
   }
   *out++ = '\n';
-  Write(line_, static_cast<std::size_t>(out - line_));
+  return static_cast<std::size_t>(out - line);
 }
 
 }  // namespace orato

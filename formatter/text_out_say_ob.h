@@ -32,18 +32,24 @@ class TextOutSayOb : public SayOb {
   void PutIndented(Text text) override;
 
  protected:
-  // Receives each rendered line, line feed included.
-  virtual void Write(const char* bytes, std::size_t count) = 0;
-
- private:
   // Indent blanks, every character preceded by at most one SGR sequence, the reset and the
   // line feed.
   static constexpr std::size_t kLineBytes =
       255 + Text::kCapacity * (kMaxSgrBytes + 1) + kSgrResetBytes + 1;
+  // Room that RenderLine may write past the line, for copies in whole blocks.
+  static constexpr std::size_t kRenderSlack = 16;
 
+  // Receives each rendered line, line feed included.
+  virtual void Write(const char* bytes, std::size_t count) = 0;
+
+  // Renders a line as PutLine writes it into out, which has room for kLineBytes plus
+  // kRenderSlack, and gives its length. Takes the pending indent and moves RunAttr on.
+  std::size_t RenderLine(const Text& text, char* out) noexcept;
+
+ private:
   AttrOutput attr_output_;
   int pending_indent_ = 0;
-  char line_[kLineBytes];
+  char line_[kLineBytes + kRenderSlack];
 };
 
 }  // namespace orato

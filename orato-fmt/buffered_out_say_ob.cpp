@@ -8,7 +8,12 @@
 namespace orato::fmt {
 
 BufferedOutSayOb::BufferedOutSayOb(int fd, AttrOutput attr_output)
-    : TextOutSayOb(attr_output), fd_(fd), buffer_(new char[kBufferBytes]) {}
+    : TextOutSayOb(attr_output), fd_(fd), buffer_(new char[kBufferBytes + kRenderSlack]) {}
+
+void BufferedOutSayOb::PutLine(Text text) {
+  if (used_ + kLineBytes > kBufferBytes) Flush();
+  used_ += RenderLine(text, buffer_.get() + used_);
+}
 
 void BufferedOutSayOb::Write(const char* bytes, std::size_t count) {
   if (used_ + count > kBufferBytes) Flush();

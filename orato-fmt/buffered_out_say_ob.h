@@ -21,6 +21,8 @@ class BufferedOutSayOb : public TextOutSayOb {
   int Error() const noexcept { return error_; }
 
  protected:
+  // Renders the line straight into the buffer.
+  void PutLine(Text text) override;
   void Write(const char* bytes, std::size_t count) override;
 
  private:

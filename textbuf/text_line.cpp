@@ -5,12 +5,6 @@
 namespace orato {
 
 // In place: the same result as StripTrail and StripLead, without the copies.
-void TextLine::TrimEnd(std::uint8_t ch) noexcept {
-  int n = buf_.Length();
-  while (n > 0 && buf_.At(n) == ch) --n;
-  buf_.SetLength(n);
-}
-
 void TextLine::TrimBoth(std::uint8_t ch) noexcept {
   int lead = 0;
   while (lead < buf_.Length() && buf_.At(lead + 1) == ch) ++lead;
@@ -20,10 +14,6 @@ void TextLine::TrimBoth(std::uint8_t ch) noexcept {
 
 void TextLine::ReplaceIn(Text find, Text repl) noexcept {
   ReplaceFirst(buf_, find, repl);
-}
-
-void TextLine::AppendText(Text t) noexcept {
-  buf_ += t;
 }
 
 Text TextLine::Slice(std::uint8_t first, std::uint8_t last) const noexcept {

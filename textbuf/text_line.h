@@ -19,13 +19,17 @@ class TextLine {
   constexpr std::uint8_t Tag2() const noexcept { return tag2_; }
 
   // Removes the run of ch at the end of the buffer.
-  void TrimEnd(std::uint8_t ch) noexcept;
+  void TrimEnd(std::uint8_t ch) noexcept {
+    int n = buf_.Length();
+    while (n > 0 && buf_.At(n) == ch) --n;
+    buf_.SetLength(n);
+  }
   // Removes the run of ch at the start of the buffer, then the run at its end.
   void TrimBoth(std::uint8_t ch) noexcept;
   // ReplaceFirst on the buffer.
   void ReplaceIn(Text find, Text repl) noexcept;
-  // The buffer followed by t, cut to 255 bytes.
-  void AppendText(Text t) noexcept;
+  // The buffer followed by t, cut to 255 bytes; t may be the buffer itself.
+  void AppendText(const Text& t) noexcept { buf_ += t; }
   // SubText of the buffer; the buffer is unchanged.
   Text Slice(std::uint8_t first, std::uint8_t last) const noexcept;
 
