@@ -9,8 +9,6 @@
 #include <cstring>
 
 #include "formatter/byte_scan.h"
-#include "formatter/effective_width.h"
-#include "formatter/paragraph_indent.h"
 #include "formatter/say_ob.h"
 
 #ifdef __SSE2__
@@ -27,26 +25,81 @@ constexpr int kBlockSafeLength = Text::kCapacity - kBlockBytes;
 // A working copy of a line, with room behind it for whole blocks.
 constexpr int kScratchBytes = Text::kCapacity + 2 * kBlockBytes;
 
-// Indexes of the blanks among the first length bytes, ascending, into `at`; gives their
-// count. The bytes must be readable up to 15 beyond length.
-int FindBlanks(const std::uint8_t* bytes, int length, std::uint8_t* at) noexcept {
-  int count = 0;
-  for (int base = 0; base < length; base += 64) {
-    std::uint64_t bits = 0;
+// Where a line's blanks and markers are: bit i of a word stands for the byte at index
+// 64 w + i (position 64 w + i + 1); bits past the line's length are clear.
+struct LineMap {
+  std::uint64_t blanks[4] = {};
+  std::uint64_t markers[4] = {};
+  int words = 0;
+};
+
+// The map of the first length bytes, which must be readable up to 15 beyond length.
+LineMap MapLine(const std::uint8_t* bytes, int length) noexcept {
+  LineMap m;
+  m.words = (length + 63) >> 6;
+  for (int w = 0; w < m.words; ++w) {
+    const int base = w * 64;
+    std::uint64_t blanks = 0;
+    std::uint64_t markers = 0;
 #ifdef __SSE2__
     const __m128i blank = _mm_set1_epi8(static_cast<char>(kBlank));
+    const __m128i zero = _mm_setzero_si128();
     for (int i = 0; i < 64 && base + i < length; i += kBlockBytes) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + base + i));
-      bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)))}
-              << i;
+      blanks |=
+          std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)))}
+          << i;
+      markers |=
+          std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))}
+          << i;
     }
 #else
-    for (int i = 0; i < 64 && base + i < length; ++i)
-      if (bytes[base + i] == kBlank) bits |= std::uint64_t{1} << i;
+    for (int i = 0; i < 64 && base + i < length; ++i) {
+      blanks |= std::uint64_t{bytes[base + i] == kBlank} << i;
+      markers |= std::uint64_t{bytes[base + i] == 0} << i;
+    }
 #endif
-    if (length - base < 64) bits &= (std::uint64_t{1} << (length - base)) - 1;
-    for (; bits != 0; bits &= bits - 1)
-      at[count++] = static_cast<std::uint8_t>(base + std::countr_zero(bits));
+    if (length - base < 64) {
+      const std::uint64_t in = (std::uint64_t{1} << (length - base)) - 1;
+      blanks &= in;
+      markers &= in;
+    }
+    m.blanks[w] = blanks;
+    m.markers[w] = markers;
+  }
+  return m;
+}
+
+// EffectiveWidthOf, from the map.
+int EffectiveWidthOfMap(const LineMap& m, int length, int width) noexcept {
+  int w = width == 0 ? 1 : width;
+  for (int from = 0;;) {
+    // The first marker at index from or later.
+    int word = from >> 6;
+    if (word >= m.words) break;
+    std::uint64_t bits = m.markers[word] & (~std::uint64_t{0} << (from & 63));
+    while (bits == 0 && ++word < m.words) bits = m.markers[word];
+    if (bits == 0) break;
+    const int marker = word * 64 + std::countr_zero(bits);
+    if (marker >= (length < w ? length : w)) break;
+    w += 2;
+    from = marker + 2;
+  }
+  return w < Text::kCapacity ? w : Text::kCapacity;
+}
+
+// The first run of five blanks begins at position 1, 2 or 3.
+bool StartsWithIndentOfMap(const LineMap& m) noexcept {
+  const std::uint64_t b = m.blanks[0];
+  return (b & (b >> 1) & (b >> 2) & (b >> 3) & (b >> 4) & 7) != 0;
+}
+
+// Indexes of the blanks, ascending, into `at`; gives their count.
+int BlanksOfMap(const LineMap& m, std::uint8_t* at) noexcept {
+  int count = 0;
+  for (int w = 0; w < m.words; ++w) {
+    for (std::uint64_t bits = m.blanks[w]; bits != 0; bits &= bits - 1)
+      at[count++] = static_cast<std::uint8_t>(w * 64 + std::countr_zero(bits));
   }
   return count;
 }
@@ -118,7 +171,12 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept
     std::memset(scratch[1] + length, 0, kBlockBytes);
     from = scratch[1];
   }
-  int w = justify_ ? EffectiveWidthOf(from, length, width_) : 0;
+  if (!justify_) {
+    SetText(to, from, length);
+    return;
+  }
+  LineMap map = MapLine(from, length);
+  int w = EffectiveWidthOfMap(map, length, width_);
   if (length >= w) {
     SetText(to, from, length);
     return;
@@ -138,9 +196,9 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept
   int fruitless_passes = 0;
   for (;;) {
     // A paragraph's indent, also behind the code that starts its first line.
-    const int start = StartsWithIndent(now, length) ? 5 : 0;
+    const int start = StartsWithIndentOfMap(map) ? 5 : 0;
     const int first = start > 1 ? start : 1;
-    const int blanks = FindBlanks(now, length, all);
+    const int blanks = BlanksOfMap(map, all);
     // Counted from max(Start, 1) to the end.
     int counted = 0;
     while (counted < blanks && all[counted] < first - 1) ++counted;
@@ -171,7 +229,8 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept
       next = next == first_out ? scratch[1] : first_out;
     }
     if (fruitless_passes == 2 || length >= w) break;
-    w = EffectiveWidthOf(now, length, width_);
+    if (inserted > 0) map = MapLine(now, length);
+    w = EffectiveWidthOfMap(map, length, width_);
     if (length >= w) break;
   }
   if (now == to.Bytes()) {
