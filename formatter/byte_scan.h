@@ -42,10 +42,15 @@ inline int FindByte(const std::uint8_t* bytes, int from, int to, std::uint8_t va
 #endif
 }
 
-// Copies n bytes in whole blocks: up to 15 bytes more are read and written. Copying
-// towards lower addresses within one buffer is safe too.
+// Copies n bytes in whole blocks: up to 15 bytes more are read and written.
 inline void CopyBlocks(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
   for (int i = 0; i < n; i += kBlockBytes) std::memcpy(to + i, from + i, kBlockBytes);
+}
+
+// The same within one buffer, towards its front (to before from): each block is read
+// before the one after it is written.
+inline void MoveBlocksDown(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
+  for (int i = 0; i < n; i += kBlockBytes) std::memmove(to + i, from + i, kBlockBytes);
 }
 
 }  // namespace orato

@@ -1,4 +1,8 @@
 // Appending running text, cutting full lines out of the buffer, and paragraphs.
+#include <bit>
+#include <cstring>
+
+#include "formatter/byte_scan.h"
 #include "formatter/effective_width.h"
 #include "formatter/paragraph_indent.h"
 #include "formatter/say_ob.h"
@@ -16,6 +20,29 @@ void PutByte(Text& t, std::uint8_t b) noexcept {
   if (t.Length() == Text::kCapacity) return;
   t.Bytes()[t.Length()] = b;
   t.SetLength(t.Length() + 1);
+}
+
+// The position of the last blank (a 0x20 not right after a marker) among positions e - 15
+// to e of a text of length bytes; -1 when there is none, or when e lies past the text or
+// too near its start, so that the caller looks byte by byte.
+int LastBlankInBlock(const std::uint8_t* bytes, int length, int e) noexcept {
+#ifdef __SSE2__
+  if (e > length || e <= kBlockBytes) return -1;
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + e - kBlockBytes));
+  auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+  const auto markers =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+  blanks &= ~(markers << 1);
+  // The byte before the block, for the block's first byte.
+  if (bytes[e - kBlockBytes - 1] == SayOb::kMarker) blanks &= ~1u;
+  if (blanks == 0) return -1;
+  return e - kBlockBytes + 1 + (31 - std::countl_zero(blanks));
+#else
+  (void)bytes;
+  (void)length;
+  (void)e;
+  return -1;
+#endif
 }
 
 }  // namespace
@@ -52,12 +79,19 @@ void SayOb::FeedText(const Text& text) {
 }
 
 Text SayOb::CutLine(std::uint8_t e) {
+  const int length = buf_.Length();
+  const std::uint8_t* const bytes = buf_.Bytes();
   // A 0x20 right after a marker is the code's attribute byte, not a place to break.
-  auto blank_at = [this](int q) {
-    return q <= buf_.Length() && buf_.At(q) == kBlank && (q == 1 || buf_.At(q - 1) != kMarker);
+  auto blank_at = [&](int q) {
+    return q <= length && bytes[q - 1] == kBlank && (q == 1 || bytes[q - 2] != kMarker);
   };
   int q = e;
-  while (q > 0 && !blank_at(q)) --q;
+  const int below = LastBlankInBlock(bytes, length, e);
+  if (below >= 0) {
+    q = below;
+  } else {
+    while (q > 0 && !blank_at(q)) --q;
+  }
   if (q == 0) {
     q = e;  // no blank: cut in the middle of the word
   } else {
@@ -65,12 +99,23 @@ Text SayOb::CutLine(std::uint8_t e) {
   }
   // Slice (1, q), justified.
   Text line;
-  JustifyInto(buf_.Bytes(), q, line);
-  // The rest after its leading blanks moves to the front in one go: TrimBoth of the rest.
+  JustifyInto(bytes, q, line);
+  // TrimBoth of the rest, found before it moves to the front in one go.
   int rest = q + 1;
-  while (rest <= buf_.Length() && buf_.At(rest) == kBlank) ++rest;
-  buf_.Delete(1, rest - 1);
-  TrimEnd(kBlank);
+  while (rest <= length && bytes[rest - 1] == kBlank) ++rest;
+  int last = length;
+  while (last >= rest && bytes[last - 1] == kBlank) --last;
+  const int kept = last - rest + 1;
+  if (kept > 0) {
+    std::uint8_t* const to = buf_.Bytes();
+    // kept is never more than length; saying so keeps the compiler's bounds check quiet.
+    if (length <= Text::kCapacity - kBlockBytes && kept <= Text::kCapacity - kBlockBytes) {
+      MoveBlocksDown(to, to + rest - 1, kept);
+    } else {
+      std::memmove(to, to + rest - 1, static_cast<std::size_t>(kept));
+    }
+  }
+  buf_.SetLength(kept > 0 ? kept : 0);
   return line;
 }
 
