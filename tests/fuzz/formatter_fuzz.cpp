@@ -11,7 +11,9 @@
 //   6 to its length - 1 takes exactly Width columns: every pass over such a line widens
 //   it, whatever the paragraph indent, so it cannot be one that no pass widens;
 // - the characters that come out, blanks and codes aside, are those that went in, in
-//   order, except the tail of a piece that did not fit into 255 bytes.
+//   order, except the tail of a piece that did not fit into 255 bytes;
+// - Justify of every appended text, taken as a line, gives the line and the direction
+//   that the plain rule of tests/formatter/reference_justify gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@
 
 #include "formatter/say_ob.h"
 #include "platform/machine.h"
+#include "tests/formatter/reference_justify.h"
 #include "tests/fuzz/expected_text.h"
 
 namespace orato::fuzz {
@@ -82,6 +85,17 @@ class CheckedSayOb : public SayOb {
 
   void StartCall() { lines_in_call_ = 0; }
 
+  // Justify of the text at the formatter's settings against the plain rule; the direction
+  // is left as it was, so that the formatter's own lines do not depend on the check.
+  void CheckJustify(const Text& text) {
+    const bool forward = ForwardPass;
+    bool want_forward = forward;
+    const Text want = testing::ReferenceJustify(text, Width(), JustifyFlag(), want_forward);
+    if (!(Justify(text) == want) || ForwardPass != want_forward)
+      Fail("Justify differs from the plain rule");
+    ForwardPass = forward;
+  }
+
   std::string out;
 
  private:
@@ -98,6 +112,7 @@ void CheckBuffer(const SayOb& f) {
 // Appends through one of the four operations and notes what must come out of it.
 void Append(CheckedSayOb& f, int op, Input& in, std::string& expected) {
   const Text text = in.Piece();
+  f.CheckJustify(text);
   const std::uint8_t attr = op == 3 ? in.Byte() : 0;
   Text fed;  // what reaches the append step
   bool paragraph = false;
