@@ -53,4 +53,26 @@ inline void MoveBlocksDown(std::uint8_t* to, const std::uint8_t* from, int n) no
   for (int i = 0; i < n; i += kBlockBytes) std::memmove(to + i, from + i, kBlockBytes);
 }
 
+// Copies the bytes from index from up to the first one equal to value, or up to length,
+// to `to`, in whole blocks (up to 15 bytes more are read and written); gives the index
+// of that byte, or -1.
+inline int CopyToByte(std::uint8_t* to, const std::uint8_t* bytes, int from, int length,
+                      std::uint8_t value) noexcept {
+#ifdef __SSE2__
+  const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+  for (int i = from; i < length; i += kBlockBytes) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (i - from)), b);
+    auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v)));
+    if (length - i < kBlockBytes) m &= (1u << (length - i)) - 1;
+    if (m != 0) return i + std::countr_zero(m);
+  }
+  return -1;
+#else
+  const int at = FindByte(bytes, from, length, value);
+  std::memcpy(to, bytes + from, static_cast<std::size_t>((at >= 0 ? at : length) - from));
+  return at;
+#endif
+}
+
 }  // namespace orato

@@ -18,7 +18,8 @@ void TextOutSayOb::PutLine(Text text) {
 std::size_t TextOutSayOb::RenderLine(const Text& text, char* const line) noexcept {
   const std::uint8_t* const bytes = text.Bytes();
   const int length = text.Length();
-  // Runs go in blocks of 16 where the text has the bytes to read past them.
+  // Runs go in blocks of 16, searched for the next marker as they are copied, where the
+  // text has the bytes to read past them.
   const bool blocks = length <= Text::kCapacity - kBlockBytes;
   char* out = line;
   const int indent = pending_indent_;
@@ -26,11 +27,10 @@ std::size_t TextOutSayOb::RenderLine(const Text& text, char* const line) noexcep
   bool started = false;             // the indent is written
   std::uint8_t shown = kPlainAttr;  // what the terminal shows, in kAnsi
   for (int p = 0; p < length;) {
-    const int marker = FindByte(bytes, p, length, kMarker);
-    const int run_end = marker >= 0 ? marker : length;
-    if (run_end > p) {
+    int marker = p;
+    if (bytes[p] != kMarker) {
       if (!started) {
-        std::memset(out, ' ', static_cast<std::size_t>(indent));
+        if (indent > 0) std::memset(out, ' ', static_cast<std::size_t>(indent));
         out += indent;
         started = true;
       }
@@ -40,11 +40,12 @@ std::size_t TextOutSayOb::RenderLine(const Text& text, char* const line) noexcep
       }
       auto* to = reinterpret_cast<std::uint8_t*>(out);
       if (blocks) {
-        CopyBlocks(to, bytes + p, run_end - p);
+        marker = CopyToByte(to, bytes, p, length, kMarker);
       } else {
-        std::memcpy(to, bytes + p, static_cast<std::size_t>(run_end - p));
+        marker = FindByte(bytes, p, length, kMarker);
+        std::memcpy(to, bytes + p, static_cast<std::size_t>((marker >= 0 ? marker : length) - p));
       }
-      out += run_end - p;
+      out += (marker >= 0 ? marker : length) - p;
     }
     if (marker < 0) break;
     // A marker cut off from its attribute byte, at the very end, changes nothing.
