@@ -2,12 +2,14 @@
 // pages come in turn, Ctrl-C at a prompt is a key, and the last screen stays after the
 // end, since the alternate screen is never used.
 #include <poll.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -22,7 +24,9 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kDemo = ORATO_DEMO_PATH;
-constexpr auto kTimeLimit = 60s;
+// Generous: sanitizer builds on a few loaded cores are slow, and a deadline costs time
+// only when a test fails.
+constexpr auto kTimeLimit = 120s;
 
 std::string TrimEnd(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
@@ -119,12 +123,18 @@ TEST(DemoInTmuxTest, PagesComeInTurnCtrlCIsAKeyAndTheLastScreenStays) {
     EXPECT_EQ(tmux.Run("display -p '#{alternate_on}'"), "0\n") << "page " << page;
     tmux.Run(page == 1 ? "send-keys C-c" : "send-keys x");
   }
-  // Dead, its exit status taken and tmux's note of it written.
+  // Dead, its exit status taken and tmux's note of it written. When the pane's terminal
+  // closes before the process has quite ended (a sanitizer build's exit takes a while),
+  // tmux 3.3a marks the pane dead at once and may never collect the exit status after,
+  // leaving the process a zombie: a SIGCHLD of our own makes it look again.
+  const pid_t server = std::stoi(tmux.Run("display -p '#{pid}'"));
   ASSERT_TRUE(tmux.Until(
       [&] {
+        const bool dead = tmux.Run("display -p '#{pane_dead}'") == "1\n";
         const std::vector<std::string> rows = tmux.Rows();
-        return tmux.Run("display -p '#{pane_dead}'") == "1\n" && rows.size() == 25 &&
-               rows[24].rfind("Pane is dead", 0) == 0;
+        if (dead && rows.size() == 25 && rows[24].rfind("Pane is dead", 0) == 0) return true;
+        if (dead) kill(server, SIGCHLD);
+        return false;
       },
       deadline))
       << tmux.Run("capture-pane -p");
