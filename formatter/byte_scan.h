@@ -42,6 +42,30 @@ inline int FindByte(const std::uint8_t* bytes, int from, int to, std::uint8_t va
 #endif
 }
 
+// Bit i: the byte at index block + i, for indexes below length, equals value. Reads no
+// byte at or past length.
+inline unsigned BlockMask(const std::uint8_t* bytes, int block, int length,
+                          std::uint8_t value) noexcept {
+#ifdef __SSE2__
+  const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+  if (block + kBlockBytes <= length) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + block));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v)));
+  }
+  if (length >= kBlockBytes) {
+    // The block that ends at length, shifted to start at `block`.
+    const __m128i b =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + length - kBlockBytes));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v))) >>
+           (block - (length - kBlockBytes));
+  }
+#endif
+  unsigned m = 0;
+  for (int i = block; i < length && i < block + kBlockBytes; ++i)
+    if (bytes[i] == value) m |= 1u << (i - block);
+  return m;
+}
+
 // Copies n bytes in whole blocks: up to 15 bytes more are read and written.
 inline void CopyBlocks(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
   for (int i = 0; i < n; i += kBlockBytes) std::memcpy(to + i, from + i, kBlockBytes);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "formatter/byte_scan.h"
@@ -17,12 +18,20 @@ inline std::uint8_t EffectiveWidthOf(const std::uint8_t* bytes, int length,
                                      std::uint8_t width) noexcept {
   int w = width == 0 ? 1 : width;
   // A code counts when its marker stands at or before both the end and the limit so far;
-  // its attribute byte is skipped whatever it is.
-  for (int from = 0;;) {
-    const int marker = FindByte(bytes, from, std::min(length, w), 0);
-    if (marker < 0) break;
-    w += 2;
-    from = marker + 2;
+  // its attribute byte is skipped whatever it is. The markers are taken from the bit mask
+  // of one block of 16 bytes after the other.
+  int from = 0;
+  for (int block = 0; block < std::min(length, w); block += kBlockBytes) {
+    unsigned markers = BlockMask(bytes, block, length, 0);
+    if (from > block) markers &= ~0u << (from - block);  // from is at most block + 1 here
+    while (markers != 0) {
+      const int marker = block + std::countr_zero(markers);
+      if (marker >= std::min(length, w))
+        return static_cast<std::uint8_t>(std::min(w, Text::kCapacity));
+      w += 2;
+      from = marker + 2;
+      markers &= from - block >= kBlockBytes ? 0u : ~0u << (from - block);
+    }
   }
   return static_cast<std::uint8_t>(std::min(w, Text::kCapacity));
 }

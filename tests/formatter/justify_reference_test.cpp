@@ -2,7 +2,8 @@
 // the same direction after it, for lines of every shape that the buffer can give and
 // some that it cannot: indents at 1 to 3 and behind codes, runs of blanks that grow into
 // an indent, codes that passes push out of the width, codes whose attribute is a blank
-// or a marker, a marker cut off at the end, lines that take many passes or none.
+// or a marker, a marker cut off at the end, lines that take many passes or none. And the
+// effective width against the plain count, on the same lines.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -42,12 +43,13 @@ class LineMaker {
         break;
     }
     const int length = Below(4) == 0 ? Below(256) : 20 + Below(70);
-    const int blank_weight = 1 + Below(12);  // from long words to blanks everywhere
+    const int blank_weight = 1 + Below(12);          // from long words to blanks everywhere
+    const int code_weight = Below(3) == 0 ? 12 : 2;  // now and then a code at every word
     while (t.Length() < length) {
       const int pick = Below(40);
-      if (pick < 2) {
+      if (pick < code_weight) {
         AddCode(t);
-      } else if (pick < 2 + blank_weight) {
+      } else if (pick < code_weight + blank_weight) {
         Blanks(t, Below(5) == 0 ? 2 + Below(4) : 1);
       } else {
         Word(t, 1 + Below(9));
@@ -102,6 +104,17 @@ TEST_F(FormatterTest, JustifyGivesWhatThePlainRuleGives) {
     widened += !(got == line);
   }
   EXPECT_GT(widened, 100000) << "the lines should mostly need widening";
+}
+
+TEST_F(FormatterTest, EffectiveWidthGivesWhatThePlainCountGives) {
+  LineMaker make(20240612);
+  for (int i = 0; i < 100000; ++i) {
+    const Text line = make.Line();
+    const int width = make.Width(line);
+    RecordingSayOb f{0, 0, 1, static_cast<std::uint8_t>(width), true, 0x07, 0x07};
+    ASSERT_EQ(f.EffectiveWidth(line), ReferenceEffectiveWidth(line, width))
+        << "width " << width << ", line [" << Shown(line) << "]";
+  }
 }
 
 }  // namespace
