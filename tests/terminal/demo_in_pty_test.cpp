@@ -112,7 +112,7 @@ TEST_P(DemoOnATerminalTest, ShowsEachPageThenLeavesTheLastScreenAndTheTerminalAs
   EmulatedRun run(kDemo, GetParam().rows, GetParam().cols);
   run.vt().Feed("\x1b[6 q");  // the user's own cursor: a steady bar
   const auto deadline = Clock::now() + kTimeLimit;
-  WalkToTheEnd(run, Golden(), Look{}, deadline);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, Golden(), Look{}, deadline));
   ASSERT_TRUE(WIFEXITED(*run.pty().status()));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
   // The last page and the closing lines stay, the cursor under them, in its shape.
@@ -147,7 +147,7 @@ TEST_P(DemoLookTest, EveryPageShowsAsTheTerminalCan) {
   ASSERT_EQ(screens.size(), static_cast<std::size_t>(kWaits + 1));
   EmulatedRun run(kDemo, 25, 80, c.env);
   const auto deadline = Clock::now() + kTimeLimit;
-  WalkToTheEnd(run, screens, c.look, deadline);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, screens, c.look, deadline));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
   EXPECT_EQ(ScreenDifferences(run.vt(), screens[kWaits], c.look, Blinking::kMarked), "");
   EXPECT_EQ(Contains(run.pty().output(), "\x1bP$q q"), c.asked);
@@ -174,11 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DemoBlinkTest, BlinkingCellsAloneAreRedrawnInBothPhasesOnlyWhileShown) {
   EmulatedRun run(kDemo, 25, 80);
   const auto deadline = Clock::now() + kTimeLimit;
-  WalkTo(run, 1, deadline);
+  ASSERT_NO_FATAL_FAILURE(WalkTo(run, 1, deadline));
   // No blinking cells: it sleeps for good.
   EXPECT_EQ(run.pty().PollTimeoutWhenBlocked(deadline), -1);
   run.pty().Type(" ");
-  WalkTo(run, 7, deadline, 1);
+  ASSERT_NO_FATAL_FAILURE(WalkTo(run, 7, deadline, 1));
   const golden::Screen& page = Golden()[6];
   const std::optional<long long> timeout = run.pty().PollTimeoutWhenBlocked(deadline);
   ASSERT_TRUE(timeout.has_value());
@@ -218,14 +218,14 @@ TEST(DemoBlinkTest, BlinkingCellsAloneAreRedrawnInBothPhasesOnlyWhileShown) {
   }
   // Still a key wait: a key goes on.
   run.pty().Type(" ");
-  WalkToTheEnd(run, Golden(), Look{}, deadline, 7);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, Golden(), Look{}, deadline, 7));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
 }
 
 TEST(DemoSizeTest, ASmallTerminalShowsTheNoticeAndThePageComesBackWhenEnlarged) {
   EmulatedRun run(kDemo, 25, 80);
   const auto deadline = Clock::now() + kTimeLimit;
-  WalkTo(run, 1, deadline);
+  ASSERT_NO_FATAL_FAILURE(WalkTo(run, 1, deadline));
   run.Resize(20, 60);
   ASSERT_TRUE(run.pty().PumpUntil(
       [&] {
@@ -240,7 +240,7 @@ TEST(DemoSizeTest, ASmallTerminalShowsTheNoticeAndThePageComesBackWhenEnlarged) 
   std::string why;
   ASSERT_TRUE(run.AtWaitShowing(Golden()[0], Look{}, deadline, why)) << why << run.Tail();
   run.pty().Type("\x1b");
-  WalkToTheEnd(run, Golden(), Look{}, deadline, 1);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, Golden(), Look{}, deadline, 1));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
   ExpectTerminalGivenBack(run);
 }
@@ -283,7 +283,7 @@ TEST(DemoLateAnswerTest, AnswersThatComeAfterTheTimeOutEndNoWait) {
     run.pty().Type(reply);
     ASSERT_TRUE(run.AtWaitShowing(Golden()[0], Look{}, deadline, why)) << why << run.Tail();
   }
-  WalkToTheEnd(run, Golden(), Look{}, deadline);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, Golden(), Look{}, deadline));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
   ExpectTerminalGivenBack(run);
 }
@@ -298,7 +298,7 @@ class DemoSignalTest : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(DemoSignalTest, EndsWith128PlusTheSignalAndGivesTheTerminalBack) {
   EmulatedRun run(kDemo, 25, 80);
   const auto deadline = Clock::now() + kTimeLimit;
-  WalkTo(run, GetParam().wait, deadline);
+  ASSERT_NO_FATAL_FAILURE(WalkTo(run, GetParam().wait, deadline));
   kill(run.pty().pid(), GetParam().sig);
   ASSERT_TRUE(run.Ended(deadline));
   ASSERT_TRUE(WIFEXITED(*run.pty().status()));
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, DemoSignalTest,
 TEST(DemoStopTest, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgainAndWaitsOn) {
   EmulatedRun run(kDemo, 25, 80, {}, {}, /*as_job=*/true);
   const auto deadline = Clock::now() + kTimeLimit;
-  WalkTo(run, 2, deadline);
+  ASSERT_NO_FATAL_FAILURE(WalkTo(run, 2, deadline));
   kill(run.pty().pid(), SIGTSTP);
   ASSERT_TRUE(run.pty().PumpUntil([&] { return run.pty().Stopped(); }, deadline));
   run.pty().Pump(0);
@@ -330,7 +330,7 @@ TEST(DemoStopTest, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgainAndWaits
   // The shell writes over the screen meanwhile.
   run.vt().Feed("\x1b[H\x1b[2J[1]+  Stopped    orato-demo\r\n$ fg\r\n");
   kill(run.pty().pid(), SIGCONT);
-  WalkToTheEnd(run, Golden(), Look{}, deadline, 1);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, Golden(), Look{}, deadline, 1));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
   ExpectTerminalGivenBack(run);
 }
@@ -338,7 +338,7 @@ TEST(DemoStopTest, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgainAndWaits
 TEST(DemoHangUpTest, ClosingTheTerminalEndsTheProgramWithoutSpinning) {
   EmulatedRun run(kDemo, 25, 80);
   const auto deadline = Clock::now() + kTimeLimit;
-  WalkTo(run, 3, deadline);
+  ASSERT_NO_FATAL_FAILURE(WalkTo(run, 3, deadline));
   clockid_t cpu_clock;
   ASSERT_EQ(clock_getcpuclockid(run.pty().pid(), &cpu_clock), 0);
   timespec cpu_before{};
@@ -362,7 +362,7 @@ class DemoCrashTest : public ::testing::TestWithParam<int> {};
 TEST_P(DemoCrashTest, ACrashSignalGivesTheTerminalBackThenTakesItsAction) {
   EmulatedRun run(kDemo, 25, 80, {WithoutSanitizerCrashHandlers()});
   const auto deadline = Clock::now() + kTimeLimit;
-  WalkTo(run, 2, deadline);
+  ASSERT_NO_FATAL_FAILURE(WalkTo(run, 2, deadline));
   kill(run.pty().pid(), GetParam());
   ASSERT_TRUE(run.Ended(deadline));
   ASSERT_TRUE(WIFSIGNALED(*run.pty().status())) << *run.pty().status();
@@ -378,13 +378,13 @@ INSTANTIATE_TEST_SUITE_P(Crashes, DemoCrashTest, ::testing::Values(SIGSEGV, SIGA
 TEST(DemoFloodTest, AMegabyteOfRandomBytesEndsOneWaitAndIsDiscarded) {
   EmulatedRun run(kDemo, 25, 80);
   const auto deadline = Clock::now() + kTimeLimit;
-  WalkTo(run, 3, deadline);
+  ASSERT_NO_FATAL_FAILURE(WalkTo(run, 3, deadline));
   std::mt19937 random(20240605);
   std::string flood(1 << 20, '\0');
   for (char& b : flood) b = static_cast<char>(random() & 0xFF);
   run.pty().TypeFlood(flood, deadline);
   // The next page waits for a key of its own: nothing of the flood is left.
-  WalkToTheEnd(run, Golden(), Look{}, deadline, 3);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, Golden(), Look{}, deadline, 3));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
   ExpectTerminalGivenBack(run);
 }

@@ -224,7 +224,7 @@ TEST(KeyReportsInPtyTest, AShiftPressOrReleaseAloneEndsAWait) {
   {
     PtySession s(kDemo, 25, 80);
     KittyTerminal t;
-    StartAtFirstWait(s, t, deadline);
+    ASSERT_NO_FATAL_FAILURE(StartAtFirstWait(s, t, deadline));
     waits = TypeUntilTheEnd(s, t, {"\x1b[99;5u", "\x1b[13u", "\x1b[97;1;97u"}, deadline);
     ExpectCleanEnd(s);
   }
@@ -232,7 +232,7 @@ TEST(KeyReportsInPtyTest, AShiftPressOrReleaseAloneEndsAWait) {
 
   PtySession s(kDemo, 25, 80);
   KittyTerminal t;
-  StartAtFirstWait(s, t, deadline);
+  ASSERT_NO_FATAL_FAILURE(StartAtFirstWait(s, t, deadline));
   const auto type_at_wait = [&](const char* keys) {
     s.Type(keys);
     ASSERT_TRUE(t.PumpUntil(
@@ -256,7 +256,7 @@ TEST(KeyReportsInPtyTest, AnAnswerAfterTheTimeOutStillTurnsTheReportsOnAndIsNoKe
   KittyTerminal kitty;
   Late t(kitty);
   const auto deadline = PtySession::Clock::now() + kTimeLimit;
-  StartAtFirstWait(s, t, deadline);
+  ASSERT_NO_FATAL_FAILURE(StartAtFirstWait(s, t, deadline));
   // The answer came at the first wait, which pushes the flags then and waits on.
   ASSERT_TRUE(t.PumpUntil(
       s, [&] { return Count(s.output(), kPush) == 1 && s.IdleAtWait(); }, deadline))
@@ -273,7 +273,7 @@ TEST(KeyReportsInPtyTest, ASignalOrACrashAtAWaitPopsTheFlags) {
     PtySession s(kDemo, 25, 80);
     KittyTerminal t;
     const auto deadline = PtySession::Clock::now() + kTimeLimit;
-    StartAtFirstWait(s, t, deadline);
+    ASSERT_NO_FATAL_FAILURE(StartAtFirstWait(s, t, deadline));
     ASSERT_EQ(Count(s.output(), kPush), 1);
     kill(s.pid(), sig);
     ASSERT_TRUE(t.PumpUntil(
@@ -293,7 +293,7 @@ TEST(KeyReportsInPtyTest, ATerminalThatDoesNotSpeakItGetsTheQueryAndNothingMore)
   PtySession s(kDemo, 25, 80);
   Libvterm t;
   const auto deadline = PtySession::Clock::now() + kTimeLimit;
-  StartAtFirstWait(s, t, deadline);
+  ASSERT_NO_FATAL_FAILURE(StartAtFirstWait(s, t, deadline));
   TypeUntilTheEnd(s, t, {"x", "\r", "\x1b[A"}, deadline);
   ASSERT_TRUE(s.status()) << Printable(s.output());
   EXPECT_EQ(WEXITSTATUS(*s.status()), 0);
