@@ -80,7 +80,8 @@ class TerminalHost final : public Host {
   bool broken_frame_ = false;  // a frame went out in part only
   bool shut_down_ = false;
   bool shutdown_ok_ = true;
-  // The start-up query timed out: its answer may still come, and is no key.
+  // The answers to the start-up query, sorted from the keys: at start, and after a
+  // time-out for as long as the answer may still come, which is never a key.
   QueryReplies replies_;
   bool answer_outstanding_ = false;
 };
