@@ -50,9 +50,12 @@ class FeedableSayOb final : public Base, public PieceSink {
       this->PutIndented(this->CutLine(e));
     }
     this->PutIndented(this->buf_);
-    this->buf_ = Text();
+    this->buf_.SetLength(0);
   }
-  void BlankLine() override { this->SayLn(Text()); }
+  void BlankLine() override {
+    static constexpr Text kNothing;
+    this->SayLn(kNothing);
+  }
 };
 
 }  // namespace orato::fmt
