@@ -126,16 +126,30 @@ class Text {
   constexpr void Assign(const char* s, std::size_t n) noexcept {
     len_ = static_cast<std::uint8_t>(n > kCapacity ? kCapacity : n);
     if (!std::is_constant_evaluated()) {
-      std::memcpy(bytes_, s, len_);
+      if (len_ > 0) std::memcpy(bytes_, s, len_);
       return;
     }
     for (int i = 0; i < len_; ++i) bytes_[i] = static_cast<std::uint8_t>(s[i]);
   }
 
   // Block copies at run time; byte loops where the value must be known at compile time.
+  // At run time in fixed-size pieces, the last one ending exactly at n: a copy of unknown
+  // length would otherwise become a library call or a string instruction that costs more
+  // to start than a short text takes to copy.
   static constexpr void CopyBytes(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
     if (!std::is_constant_evaluated()) {
-      if (n > 0) std::memcpy(to, from, static_cast<std::size_t>(n));
+      if (n >= 16) {
+        for (int i = 0; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+      } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+      } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+      } else {
+        for (int i = 0; i < n; ++i) to[i] = from[i];
+      }
       return;
     }
     for (int i = 0; i < n; ++i) to[i] = from[i];
