@@ -99,7 +99,7 @@ Text SayOb::CutLine(std::uint8_t e) {
   }
   // Slice (1, q), justified.
   Text line;
-  JustifyInto(bytes, q, line);
+  JustifyInto(bytes, q < length ? q : length, line);
   // TrimBoth of the rest, found before it moves to the front in one go.
   int rest = q + 1;
   while (rest <= length && bytes[rest - 1] == kBlank) ++rest;

@@ -13,7 +13,7 @@
 // - the characters that come out, blanks and codes aside, are those that went in, in
 //   order, except the tail of a piece that did not fit into 255 bytes;
 // - Justify of every appended text, taken as a line, gives the line and the direction
-//   that the plain rule of tests/formatter/reference_justify gives.
+//   that the plain rule of tests/formatter/reference_rules gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +22,7 @@
 
 #include "formatter/say_ob.h"
 #include "platform/machine.h"
-#include "tests/formatter/reference_justify.h"
+#include "tests/formatter/reference_rules.h"
 #include "tests/fuzz/expected_text.h"
 
 namespace orato::fuzz {

@@ -1,5 +1,6 @@
-// The justification rule written out plainly, a blank at a time, as a yardstick for the
-// formatter's own Justify, which works on the blanks' positions and moves whole blocks.
+// The formatter's rules for the effective width, the cut of a line and its justification,
+// written out plainly, a byte at a time, as a yardstick for the formatter's own versions,
+// which search and move whole blocks.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +15,9 @@ int ReferenceEffectiveWidth(const Text& line, int width);
 // Justify of line at width, with the direction forward, which every pass flips. A line
 // that two passes in a row, one each way, leave unchanged comes back as it is.
 Text ReferenceJustify(Text line, int width, bool justify, bool& forward);
+
+// CutLine of e on buf: the first line, justified, out of buf, whose rest loses its
+// leading and trailing blanks.
+Text ReferenceCutLine(Text& buf, int e, int width, bool justify, bool& forward);
 
 }  // namespace orato::testing

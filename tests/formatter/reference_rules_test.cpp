@@ -1,16 +1,16 @@
-// Justify against the plain rule of tests/formatter/reference_justify: the same line and
+// Justify against the plain rule of tests/formatter/reference_rules: the same line and
 // the same direction after it, for lines of every shape that the buffer can give and
 // some that it cannot: indents at 1 to 3 and behind codes, runs of blanks that grow into
 // an indent, codes that passes push out of the width, codes whose attribute is a blank
 // or a marker, a marker cut off at the end, lines that take many passes or none. And the
-// effective width against the plain count, on the same lines.
+// effective width and the cut of a line out of the buffer, on the same kind of text.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "tests/formatter/formatter_fixture.h"
-#include "tests/formatter/reference_justify.h"
+#include "tests/formatter/reference_rules.h"
 
 namespace orato::testing {
 namespace {
@@ -114,6 +114,38 @@ TEST_F(FormatterTest, EffectiveWidthGivesWhatThePlainCountGives) {
     RecordingSayOb f{0, 0, 1, static_cast<std::uint8_t>(width), true, 0x07, 0x07};
     ASSERT_EQ(f.EffectiveWidth(line), ReferenceEffectiveWidth(line, width))
         << "width " << width << ", line [" << Shown(line) << "]";
+  }
+}
+
+// A formatter whose buffer the test sets.
+class CuttingSayOb : public RecordingSayOb {
+ public:
+  using RecordingSayOb::RecordingSayOb;
+  void SetBuf(const Text& t) { buf_ = t; }
+};
+
+TEST_F(FormatterTest, CutLineGivesWhatThePlainRuleGives) {
+  LineMaker make(20240613);
+  for (int i = 0; i < 100000; ++i) {
+    const Text buf = make.Line();
+    // Mostly a cut inside the buffer, as the formatter makes it; now and then one at or
+    // past its end, as a descendant may ask for.
+    const int e = make.Below(8) == 0 ? 1 + make.Below(255)
+                                     : (buf.Length() > 1 ? 1 + make.Below(buf.Length() - 1) : 1);
+    const int width = make.Width(buf);
+    const bool forward = make.Below(2) == 1;
+    const bool justify = make.Below(4) != 0;
+
+    Text want_buf = buf;
+    bool want_forward = forward;
+    const Text want = ReferenceCutLine(want_buf, e, width, justify, want_forward);
+    CuttingSayOb f{0, 0, 1, static_cast<std::uint8_t>(width), justify, 0x07, 0x07};
+    f.SetBuf(buf);
+    ForwardPass = forward;
+    const Text got = f.CutLine(static_cast<std::uint8_t>(e));
+    ASSERT_EQ(Shown(got), Shown(want)) << "e " << e << ", buffer [" << Shown(buf) << "]";
+    ASSERT_EQ(Shown(f.Buf()), Shown(want_buf)) << "e " << e << ", buffer [" << Shown(buf) << "]";
+    ASSERT_EQ(ForwardPass, want_forward) << "e " << e << ", buffer [" << Shown(buf) << "]";
   }
 }
 

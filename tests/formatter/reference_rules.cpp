@@ -1,4 +1,4 @@
-#include "tests/formatter/reference_justify.h"
+#include "tests/formatter/reference_rules.h"
 
 namespace orato::testing {
 namespace {
@@ -64,6 +64,25 @@ Text ReferenceJustify(Text line, int width, bool justify, bool& forward) {
     fruitless = ins == 0 ? fruitless + 1 : 0;
     if (fruitless == 2 || line.Length() >= w) return line;
   }
+}
+
+Text ReferenceCutLine(Text& buf, int e, int width, bool justify, bool& forward) {
+  // A 0x20 right after a marker is a code's attribute byte, not a blank to break at.
+  auto blank_at = [&buf](int q) {
+    return q <= buf.Length() && buf.At(q) == kBlank && (q == 1 || buf.At(q - 1) != kMarker);
+  };
+  int q = e;
+  while (q > 0 && !blank_at(q)) --q;
+  if (q == 0) {
+    q = e;
+  } else {
+    while (q > 0 && blank_at(q)) --q;
+  }
+  const Text line = ReferenceJustify(buf.Copy(1, q), width, justify, forward);
+  buf = buf.Copy(q + 1, Text::kCapacity);
+  while (!buf.Empty() && buf.At(1) == kBlank) buf = buf.Copy(2, Text::kCapacity);
+  while (!buf.Empty() && buf.At(buf.Length()) == kBlank) buf.SetLength(buf.Length() - 1);
+  return line;
 }
 
 }  // namespace orato::testing
