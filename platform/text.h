@@ -126,7 +126,7 @@ class Text {
   constexpr void Assign(const char* s, std::size_t n) noexcept {
     len_ = static_cast<std::uint8_t>(n > kCapacity ? kCapacity : n);
     if (!std::is_constant_evaluated()) {
-      if (len_ > 0) std::memcpy(bytes_, s, len_);
+      CopyBytes(bytes_, reinterpret_cast<const std::uint8_t*>(s), len_);
       return;
     }
     for (int i = 0; i < len_; ++i) bytes_[i] = static_cast<std::uint8_t>(s[i]);
