@@ -64,18 +64,7 @@ void EmulatedRun::Resize(int rows, int cols) {
 }
 
 std::string EmulatedRun::Tail() const {
-  const std::string& s = pty_.output();
-  std::string out;
-  for (unsigned char c : s.substr(s.size() > 2000 ? s.size() - 2000 : 0)) {
-    if (c == 0x1b) {
-      out += "\\e";
-    } else if (c < 0x20) {
-      out += "^" + std::string(1, static_cast<char>(c + 0x40));
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
+  return PrintableTail(pty_.output());
 }
 
 }  // namespace orato::testing

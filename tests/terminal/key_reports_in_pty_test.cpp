@@ -30,20 +30,6 @@ constexpr std::string_view kQuery = "\x1b[?u\x1bP$q q\x1b\\\x1b[c";
 constexpr std::string_view kPush = "\x1b[>27u";
 constexpr std::string_view kPop = "\x1b[<u";
 
-std::string Printable(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s.substr(s.size() > 2000 ? s.size() - 2000 : 0)) {
-    if (c == 0x1b) {
-      out += "\\e";
-    } else if (c < 0x20) {
-      out += "^" + std::string(1, static_cast<char>(c + 0x40));
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 int Count(std::string_view s, std::string_view what) {
   int n = 0;
   for (std::size_t at = s.find(what); at != std::string_view::npos; at = s.find(what, at + 1)) {
@@ -188,7 +174,7 @@ void StartAtFirstWait(PtySession& s, Terminal& t, PtySession::Clock::time_point 
                s.InRawMode() && s.IdleAtWait();
       },
       deadline))
-      << Printable(s.output());
+      << PrintableTail(s.output());
 }
 
 // Types one of `keys` in turn at every wait until the program ends; how many it took.
@@ -209,10 +195,10 @@ int TypeUntilTheEnd(PtySession& s, Terminal& t, const std::vector<std::string>& 
 // Every end of a run on the kitty terminal: exit code 0, the query sent once, the flags
 // pushed at the waits and popped each time, the terminal's settings as found.
 void ExpectCleanEnd(const PtySession& s) {
-  ASSERT_TRUE(s.status()) << Printable(s.output());
+  ASSERT_TRUE(s.status()) << PrintableTail(s.output());
   EXPECT_TRUE(WIFEXITED(*s.status()));
   EXPECT_EQ(WEXITSTATUS(*s.status()), 0);
-  EXPECT_GE(ExpectEveryPushPopped(s.output()), 5) << Printable(s.output());
+  EXPECT_GE(ExpectEveryPushPopped(s.output()), 5) << PrintableTail(s.output());
   EXPECT_EQ(Count(s.output(), kQuery), 1);
   EXPECT_TRUE(SameSettings(s.SettingsBeforeStart(), s.Settings()));
 }
@@ -237,7 +223,7 @@ TEST(KeyReportsInPtyTest, AShiftPressOrReleaseAloneEndsAWait) {
     s.Type(keys);
     ASSERT_TRUE(t.PumpUntil(
         s, [&] { return s.IdleAtWait() || s.status(); }, deadline));
-    ASSERT_FALSE(s.status()) << Printable(s.output());
+    ASSERT_FALSE(s.status()) << PrintableTail(s.output());
   };
   type_at_wait("\x1b[57441;2u");    // Shift down: one wait
   type_at_wait("\x1b[57441;2:3u");  // and up, held when that wait began: one more
@@ -260,7 +246,7 @@ TEST(KeyReportsInPtyTest, AnAnswerAfterTheTimeOutStillTurnsTheReportsOnAndIsNoKe
   // The answer came at the first wait, which pushes the flags then and waits on.
   ASSERT_TRUE(t.PumpUntil(
       s, [&] { return Count(s.output(), kPush) == 1 && s.IdleAtWait(); }, deadline))
-      << Printable(s.output());
+      << PrintableTail(s.output());
   EXPECT_TRUE(t.answered_late());
   EXPECT_EQ(Count(s.output(), kPop), 0) << "the answer ended the wait";
   TypeUntilTheEnd(s, t, {"\x1b[13u"}, deadline);
@@ -284,7 +270,7 @@ TEST(KeyReportsInPtyTest, ASignalOrACrashAtAWaitPopsTheFlags) {
     } else {  // killed by it, or, under the sanitizers, reported by theirs
       EXPECT_FALSE(WIFEXITED(*s.status()) && WEXITSTATUS(*s.status()) == 0);
     }
-    EXPECT_EQ(ExpectEveryPushPopped(s.output()), 1) << Printable(s.output());
+    EXPECT_EQ(ExpectEveryPushPopped(s.output()), 1) << PrintableTail(s.output());
     EXPECT_TRUE(SameSettings(s.SettingsBeforeStart(), s.Settings()));
   }
 }
@@ -295,14 +281,14 @@ TEST(KeyReportsInPtyTest, ATerminalThatDoesNotSpeakItGetsTheQueryAndNothingMore)
   const auto deadline = PtySession::Clock::now() + kTimeLimit;
   ASSERT_NO_FATAL_FAILURE(StartAtFirstWait(s, t, deadline));
   TypeUntilTheEnd(s, t, {"x", "\r", "\x1b[A"}, deadline);
-  ASSERT_TRUE(s.status()) << Printable(s.output());
+  ASSERT_TRUE(s.status()) << PrintableTail(s.output());
   EXPECT_EQ(WEXITSTATUS(*s.status()), 0);
   std::string out = s.output();
   ASSERT_EQ(Count(out, kQuery), 1);
   out.erase(out.find(kQuery), kQuery.size());
   // No push, pop or set of the protocol's flags, nor another query.
   for (const char* marker : {"\x1b[>", "\x1b[<", "\x1b[=", "\x1b[?u"}) {
-    EXPECT_EQ(Count(out, marker), 0) << Printable(marker);
+    EXPECT_EQ(Count(out, marker), 0) << PrintableTail(marker);
   }
 }
 

@@ -264,6 +264,20 @@ void PtySession::Resize(int rows, int cols) {
   ioctl(master_, TIOCSWINSZ, &ws);
 }
 
+std::string PrintableTail(std::string_view output) {
+  std::string out;
+  for (unsigned char c : output.substr(output.size() > 2000 ? output.size() - 2000 : 0)) {
+    if (c == 0x1b) {
+      out += "\\e";
+    } else if (c < 0x20) {
+      out += "^" + std::string(1, static_cast<char>(c + 0x40));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && a.c_line == b.c_line &&

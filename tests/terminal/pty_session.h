@@ -106,4 +106,7 @@ class PtySession {
 
 bool SameSettings(const termios& a, const termios& b);
 
+// The last 2000 bytes of a program's output with Esc and control bytes made visible.
+std::string PrintableTail(std::string_view output);
+
 }  // namespace orato::testing
