@@ -10,9 +10,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/pc_screen.h"
-#include "platform/terminal/frame_renderer.h"
-#include "platform/terminal/keyboard_input.h"
+#include "orato/platform/pc_screen.h"
+#include "orato/platform/terminal/frame_renderer.h"
+#include "orato/platform/terminal/keyboard_input.h"
 
 namespace orato::platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formatter/say_ob.h"
+#include "orato/formatter/say_ob.h"
 
 namespace orato {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "formatter/stream_say_ob.h"
 #include "orato-fmt/piece_sink.h"
 #include "orato-fmt/reflow.h"
+#include "orato/formatter/stream_say_ob.h"
 
 namespace orato {
 namespace {

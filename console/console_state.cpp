@@ -1,7 +1,7 @@
-#include "console/console_state.h"
+#include "orato/console/console_state.h"
 
-#include "console/screen_services.h"
-#include "platform/machine.h"
+#include "orato/console/screen_services.h"
+#include "orato/platform/machine.h"
 
 namespace orato {
 
@@ -60,6 +60,8 @@ void CenterPrompt(const Text& text) {
   WaitForKey();
 }
 
-void PressAnyKey() { CenterPrompt("Press any key to continue."); }
+void PressAnyKey() {
+  CenterPrompt("Press any key to continue.");
+}
 
 }  // namespace orato

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/exit_chain.h"
-#include "platform/text.h"
+#include "orato/platform/exit_chain.h"
+#include "orato/textbuf/text.h"
 
 namespace orato {
 

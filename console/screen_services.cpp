@@ -1,7 +1,8 @@
-#include "console/screen_services.h"
+#include "orato/console/screen_services.h"
 
-#include "platform/exit_chain.h"
-#include "platform/machine.h"
+#include "orato/platform/exit_chain.h"
+#include "orato/platform/machine.h"
+#include "orato/textbuf/case_folding.h"
 
 namespace orato {
 
@@ -22,7 +23,9 @@ int pending_scan = -1;
 // The exit code of a program ended by Ctrl-Break while BreakCheck is on.
 constexpr int kBreakExitCode = 255;
 
-platform::PcScreen& Screen() { return platform::Pc().screen; }
+platform::PcScreen& Screen() {
+  return platform::Pc().screen;
+}
 
 void LineDown(platform::PcScreen& s) {
   if (s.CursorRow() < kRows) {
@@ -60,8 +63,12 @@ void WriteAtAdapted(const Text& text, int row, int col, std::uint8_t attr) {
   WriteAt(text, row, col, AdaptAttr(attr));
 }
 
-int CursorRow() { return Screen().CursorRow(); }
-int CursorCol() { return Screen().CursorCol(); }
+int CursorRow() {
+  return Screen().CursorRow();
+}
+int CursorCol() {
+  return Screen().CursorCol();
+}
 
 void MoveCursor(int col, int row) {
   if (col < 1 || col > kCols || row < 1 || row > kRows) return;
@@ -102,17 +109,25 @@ void WriteText(const Text& text) {
   }
 }
 
-void EndLine() { WriteText("\r\n"); }
+void EndLine() {
+  WriteText("\r\n");
+}
 
-void HideCursor() { SetCursorShape(0x20, 0x00); }
+void HideCursor() {
+  SetCursorShape(0x20, 0x00);
+}
 
-std::uint16_t GetCursorShape() { return Screen().CursorShape(); }
+std::uint16_t GetCursorShape() {
+  return Screen().CursorShape();
+}
 
 void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line) {
   Screen().SetCursorShape(static_cast<std::uint16_t>(start_line << 8 | end_line));
 }
 
-bool KeyWaiting() { return pending_scan >= 0 || platform::Pc().keyboard.Waiting(); }
+bool KeyWaiting() {
+  return pending_scan >= 0 || platform::Pc().keyboard.Waiting();
+}
 
 std::uint8_t ReadKeyCode() {
   if (pending_scan >= 0) {
@@ -145,11 +160,27 @@ std::uint8_t AdaptAttr(std::uint8_t attr) {
   return static_cast<std::uint8_t>(fg);
 }
 
-void RestoreAttr() { CurrentAttr = StartupAttr; }
+void RestoreAttr() {
+  CurrentAttr = StartupAttr;
+}
 
-bool GetBreakFlag() { return platform::TheHost().BreakFlag(); }
-void SetBreakFlag(bool on) { platform::TheHost().SetBreakFlag(on); }
+bool GetBreakFlag() {
+  return platform::TheHost().BreakFlag();
+}
+void SetBreakFlag(bool on) {
+  platform::TheHost().SetBreakFlag(on);
+}
 
-std::uint32_t TimeOfDayMs() { return platform::TheHost().TimeOfDayMs(); }
+std::uint32_t TimeOfDayMs() {
+  return platform::TheHost().TimeOfDayMs();
+}
+
+std::uint8_t UpperCaseChar(std::uint8_t c) {
+  return FoldToUpper(c);
+}
+
+Text UpperCaseText(Text text) {
+  return FoldToUpper(text);
+}
 
 }  // namespace orato

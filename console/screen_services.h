@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "orato/textbuf/text.h"
 
 namespace orato {
 

@@ -1,4 +1,4 @@
-#include "demo/build_tools.h"
+#include "orato/demo/build_tools.h"
 
 namespace orato {
 

@@ -1,8 +1,8 @@
-#include "demo/building_blocks.h"
+#include "orato/demo/building_blocks.h"
 
-#include "console/console_state.h"
-#include "console/screen_services.h"
-#include "demo/instances.h"
+#include "orato/console/console_state.h"
+#include "orato/console/screen_services.h"
+#include "orato/demo/instances.h"
 
 namespace orato {
 namespace {

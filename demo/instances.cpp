@@ -1,4 +1,4 @@
-#include "demo/instances.h"
+#include "orato/demo/instances.h"
 
 namespace orato {
 

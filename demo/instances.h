@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "formatter/say_ob.h"
+#include "orato/formatter/say_ob.h"
 
 namespace orato {
 

@@ -1,10 +1,10 @@
 // The demonstration's entry: each service starts on those started before it.
-#include "console/console_state.h"
-#include "console/screen_services.h"
-#include "demo/run_demo.h"
-#include "formatter/say_ob.h"
-#include "platform/exit_chain.h"
-#include "platform/terminal/terminal_host.h"
+#include "orato/console/console_state.h"
+#include "orato/console/screen_services.h"
+#include "orato/demo/run_demo.h"
+#include "orato/formatter/say_ob.h"
+#include "orato/platform/exit_chain.h"
+#include "orato/platform/terminal/terminal_host.h"
 
 int main() {
   // Arguments and the environment change nothing.

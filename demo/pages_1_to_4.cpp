@@ -1,7 +1,7 @@
 // Pages 1 to 4: what the library is, how it works, writing text and paragraphs.
-#include "demo/building_blocks.h"
-#include "demo/instances.h"
-#include "demo/pages.h"
+#include "orato/demo/building_blocks.h"
+#include "orato/demo/instances.h"
+#include "orato/demo/pages.h"
 
 namespace orato {
 

@@ -1,8 +1,8 @@
 // Pages 5 to 9: margins and attributes, justification, colour, AttrStr, and the end.
-#include "demo/build_tools.h"
-#include "demo/building_blocks.h"
-#include "demo/instances.h"
-#include "demo/pages.h"
+#include "orato/demo/build_tools.h"
+#include "orato/demo/building_blocks.h"
+#include "orato/demo/instances.h"
+#include "orato/demo/pages.h"
 
 namespace orato {
 

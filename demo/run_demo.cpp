@@ -1,8 +1,8 @@
-#include "demo/run_demo.h"
+#include "orato/demo/run_demo.h"
 
-#include "console/console_state.h"
-#include "console/screen_services.h"
-#include "demo/pages.h"
+#include "orato/console/console_state.h"
+#include "orato/console/screen_services.h"
+#include "orato/demo/pages.h"
 
 namespace orato {
 

@@ -1,4 +1,4 @@
-#include "formatter/ansi_colour.h"
+#include "orato/formatter/ansi_colour.h"
 
 namespace orato {
 

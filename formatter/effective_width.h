@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "formatter/byte_scan.h"
-#include "platform/text.h"
+#include "orato/formatter/byte_scan.h"
+#include "orato/textbuf/text.h"
 
 namespace orato {
 

@@ -8,8 +8,8 @@
 #include <bit>
 #include <cstring>
 
-#include "formatter/byte_scan.h"
-#include "formatter/say_ob.h"
+#include "orato/formatter/byte_scan.h"
+#include "orato/formatter/say_ob.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>

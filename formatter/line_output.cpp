@@ -1,7 +1,7 @@
 // Attribute codes inside texts and the two output operations that write a line.
-#include "console/screen_services.h"
-#include "formatter/effective_width.h"
-#include "formatter/say_ob.h"
+#include "orato/console/screen_services.h"
+#include "orato/formatter/effective_width.h"
+#include "orato/formatter/say_ob.h"
 
 namespace orato {
 namespace {

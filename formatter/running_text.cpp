@@ -2,11 +2,11 @@
 #include <bit>
 #include <cstring>
 
-#include "formatter/byte_scan.h"
-#include "formatter/effective_width.h"
-#include "formatter/paragraph_indent.h"
-#include "formatter/say_ob.h"
-#include "textbuf/text_functions.h"
+#include "orato/formatter/byte_scan.h"
+#include "orato/formatter/effective_width.h"
+#include "orato/formatter/paragraph_indent.h"
+#include "orato/formatter/say_ob.h"
+#include "orato/textbuf/text_functions.h"
 
 namespace orato {
 namespace {

@@ -1,8 +1,8 @@
-#include "formatter/say_ob.h"
+#include "orato/formatter/say_ob.h"
 
 #include <memory>
 
-#include "console/screen_services.h"
+#include "orato/console/screen_services.h"
 
 namespace orato {
 

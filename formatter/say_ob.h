@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
-#include "textbuf/text_line.h"
+#include "orato/textbuf/text.h"
+#include "orato/textbuf/text_line.h"
 
 namespace orato {
 
@@ -28,6 +28,10 @@ class SayOb : public TextLine {
         justify_(justify),
         attr_(attr),
         run_attr_(run_attr) {}
+  // Descendants may be owned and deleted through a SayOb pointer.
+  constexpr virtual ~SayOb() = default;
+  constexpr SayOb(const SayOb&) = default;
+  constexpr SayOb& operator=(const SayOb&) = default;
 
   // Empty buffer, indent 5, width 70, justification on, both attributes CurrentAttr.
   // Leaves the object's type, and so its output operations, alone.

@@ -1,4 +1,4 @@
-#include "formatter/stream_say_ob.h"
+#include "orato/formatter/stream_say_ob.h"
 
 namespace orato {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "formatter/text_out_say_ob.h"
+#include "orato/formatter/text_out_say_ob.h"
 
 namespace orato {
 

@@ -1,8 +1,8 @@
-#include "formatter/text_out_say_ob.h"
+#include "orato/formatter/text_out_say_ob.h"
 
 #include <cstring>
 
-#include "formatter/byte_scan.h"
+#include "orato/formatter/byte_scan.h"
 
 namespace orato {
 

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formatter/ansi_colour.h"
-#include "formatter/say_ob.h"
-#include "platform/text.h"
+#include "orato/formatter/ansi_colour.h"
+#include "orato/formatter/say_ob.h"
+#include "orato/textbuf/text.h"
 
 namespace orato {
 

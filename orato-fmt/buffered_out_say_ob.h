@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "formatter/text_out_say_ob.h"
+#include "orato/formatter/text_out_say_ob.h"
 
 namespace orato::fmt {
 

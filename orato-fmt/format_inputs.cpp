@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "formatter/ansi_colour.h"
 #include "orato-fmt/buffered_out_say_ob.h"
 #include "orato-fmt/piece_sink.h"
 #include "orato-fmt/reflow.h"
+#include "orato/formatter/ansi_colour.h"
 
 namespace orato::fmt {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "formatter/say_ob.h"
-#include "platform/text.h"
+#include "orato/formatter/say_ob.h"
+#include "orato/textbuf/text.h"
 
 namespace orato::fmt {
 

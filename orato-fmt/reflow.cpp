@@ -5,8 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "formatter/say_ob.h"
-#include "textbuf/text_functions.h"
+#include "orato/formatter/say_ob.h"
+#include "orato/textbuf/text_functions.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>

@@ -17,10 +17,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formatter/ansi_colour.h"
 #include "orato-fmt/escape_filter.h"
 #include "orato-fmt/piece_sink.h"
-#include "platform/text.h"
+#include "orato/formatter/ansi_colour.h"
+#include "orato/textbuf/text.h"
 
 namespace orato::fmt {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "formatter/ansi_colour.h"
+#include "orato/formatter/ansi_colour.h"
 
 namespace orato::fmt {
 

@@ -1,9 +1,9 @@
-#include "platform/exit_chain.h"
+#include "orato/platform/exit_chain.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/machine.h"
+#include "orato/platform/machine.h"
 
 namespace orato::platform {
 namespace {
@@ -30,8 +30,12 @@ bool halting = false;
 }
 }  // namespace
 
-ExitProc ExitChainHead() { return head; }
-void SetExitChainHead(ExitProc proc) { head = proc; }
+ExitProc ExitChainHead() {
+  return head;
+}
+void SetExitChainHead(ExitProc proc) {
+  head = proc;
+}
 
 void RunExitChain() {
   while (head != nullptr) {
@@ -41,8 +45,12 @@ void RunExitChain() {
   }
 }
 
-void Halt(int code) { Finish(code, nullptr); }
+void Halt(int code) {
+  Finish(code, nullptr);
+}
 
-void RuntimeError(int code, const char* place) { Finish(code, place); }
+void RuntimeError(int code, const char* place) {
+  Finish(code, place);
+}
 
 }  // namespace orato::platform

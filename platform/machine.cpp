@@ -1,4 +1,4 @@
-#include "platform/machine.h"
+#include "orato/platform/machine.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,9 @@ namespace {
 Machine the_machine;
 }  // namespace
 
-Machine& Pc() { return the_machine; }
+Machine& Pc() {
+  return the_machine;
+}
 
 Host& TheHost() {
   if (the_machine.host == nullptr) {
@@ -18,7 +20,9 @@ Host& TheHost() {
   return *the_machine.host;
 }
 
-void SetHost(Host* host) { the_machine.host = host; }
+void SetHost(Host* host) {
+  the_machine.host = host;
+}
 
 void ResetMachine() {
   Host* h = the_machine.host;

@@ -1,9 +1,9 @@
 // The one PC the program runs on: its screen, its keyboard and the host behind them.
 #pragma once
 
-#include "platform/host.h"
-#include "platform/pc_keyboard.h"
-#include "platform/pc_screen.h"
+#include "orato/platform/host.h"
+#include "orato/platform/pc_keyboard.h"
+#include "orato/platform/pc_screen.h"
 
 namespace orato::platform {
 

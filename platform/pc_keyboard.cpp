@@ -1,4 +1,4 @@
-#include "platform/pc_keyboard.h"
+#include "orato/platform/pc_keyboard.h"
 
 namespace orato::platform {
 

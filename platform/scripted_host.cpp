@@ -1,6 +1,6 @@
-#include "platform/scripted_host.h"
+#include "orato/platform/scripted_host.h"
 
-#include "platform/exit_chain.h"
+#include "orato/platform/exit_chain.h"
 
 namespace orato::platform {
 

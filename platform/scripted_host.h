@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "orato/platform/host.h"
+#include "orato/platform/machine.h"
 
 namespace orato::platform {
 

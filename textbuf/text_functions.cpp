@@ -1,6 +1,6 @@
-#include "textbuf/text_functions.h"
+#include "orato/textbuf/text_functions.h"
 
-#include "console/screen_services.h"
+#include "orato/textbuf/case_folding.h"
 
 namespace orato {
 
@@ -27,7 +27,7 @@ Text SubText(const Text& s, std::uint8_t first, std::uint8_t last) noexcept {
 
 void ReplaceFirst(Text& s, Text find, Text repl) noexcept {
   // Folding maps byte to byte, so a position in the folded copy is one in s.
-  const int p = Pos(UpperCaseText(find), UpperCaseText(s));
+  const int p = Pos(FoldToUpper(find), FoldToUpper(s));
   if (p == 0) return;
   s.Delete(p, find.Length());
   s.Insert(repl, p);

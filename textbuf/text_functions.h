@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "orato/textbuf/text.h"
 
 namespace orato {
 

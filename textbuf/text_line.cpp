@@ -1,6 +1,6 @@
-#include "textbuf/text_line.h"
+#include "orato/textbuf/text_line.h"
 
-#include "textbuf/text_functions.h"
+#include "orato/textbuf/text_functions.h"
 
 namespace orato {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/blink_clock.h"
+#include "orato/platform/terminal/blink_clock.h"
 
 namespace orato::platform {
 namespace {

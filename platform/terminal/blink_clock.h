@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/terminal/frame_renderer.h"
+#include "orato/platform/terminal/frame_renderer.h"
 
 namespace orato::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/crash_restore.h"
+#include "orato/platform/terminal/crash_restore.h"
 
 #include <unistd.h>
 

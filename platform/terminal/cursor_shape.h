@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/pc_screen.h"
+#include "orato/platform/pc_screen.h"
 
 namespace orato::platform {
 

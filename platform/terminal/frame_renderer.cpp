@@ -1,8 +1,8 @@
-#include "platform/terminal/frame_renderer.h"
+#include "orato/platform/terminal/frame_renderer.h"
 
 #include <algorithm>
 
-#include "platform/terminal/cp437.h"
+#include "orato/platform/terminal/cp437.h"
 
 namespace orato::platform {
 namespace {

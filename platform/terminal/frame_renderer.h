@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/pc_screen.h"
-#include "platform/terminal/cursor_shape.h"
-#include "platform/terminal/sgr.h"
+#include "orato/platform/pc_screen.h"
+#include "orato/platform/terminal/cursor_shape.h"
+#include "orato/platform/terminal/sgr.h"
 
 namespace orato::platform {
 

@@ -1,9 +1,9 @@
-#include "platform/terminal/key_decoder.h"
+#include "orato/platform/terminal/key_decoder.h"
 
 #include <optional>
 
-#include "platform/terminal/cp437.h"
-#include "platform/terminal/pc_keys.h"
+#include "orato/platform/terminal/cp437.h"
+#include "orato/platform/terminal/pc_keys.h"
 
 namespace orato::platform {
 namespace {

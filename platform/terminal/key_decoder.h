@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc_keyboard.h"
+#include "orato/platform/pc_keyboard.h"
 
 namespace orato::platform {
 

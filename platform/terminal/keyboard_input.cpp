@@ -1,4 +1,4 @@
-#include "platform/terminal/keyboard_input.h"
+#include "orato/platform/terminal/keyboard_input.h"
 
 #include <utility>
 

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc_keyboard.h"
-#include "platform/terminal/key_decoder.h"
-#include "platform/terminal/kitty_keyboard.h"
-#include "platform/terminal/linux_console_keys.h"
-#include "platform/terminal/shift_change.h"
+#include "orato/platform/pc_keyboard.h"
+#include "orato/platform/terminal/key_decoder.h"
+#include "orato/platform/terminal/kitty_keyboard.h"
+#include "orato/platform/terminal/linux_console_keys.h"
+#include "orato/platform/terminal/shift_change.h"
 
 namespace orato::platform {
 

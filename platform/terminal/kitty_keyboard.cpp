@@ -1,10 +1,10 @@
-#include "platform/terminal/kitty_keyboard.h"
+#include "orato/platform/terminal/kitty_keyboard.h"
 
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal/cp437.h"
-#include "platform/terminal/pc_keys.h"
+#include "orato/platform/terminal/cp437.h"
+#include "orato/platform/terminal/pc_keys.h"
 
 namespace orato::platform {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc_keyboard.h"
-#include "platform/terminal/key_decoder.h"
-#include "platform/terminal/shift_change.h"
+#include "orato/platform/pc_keyboard.h"
+#include "orato/platform/terminal/key_decoder.h"
+#include "orato/platform/terminal/shift_change.h"
 
 namespace orato::platform {
 

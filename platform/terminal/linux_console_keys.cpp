@@ -1,4 +1,4 @@
-#include "platform/terminal/linux_console_keys.h"
+#include "orato/platform/terminal/linux_console_keys.h"
 
 #include <linux/kd.h>
 #include <linux/tiocl.h>
@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/pc_keyboard.h"
+#include "orato/platform/pc_keyboard.h"
 
 namespace orato::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal/pc_keys.h"
+#include "orato/platform/terminal/pc_keys.h"
 
 #include <array>
 

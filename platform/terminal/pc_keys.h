@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/pc_keyboard.h"
+#include "orato/platform/pc_keyboard.h"
 
 namespace orato::platform {
 

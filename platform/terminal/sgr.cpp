@@ -1,4 +1,4 @@
-#include "platform/terminal/sgr.h"
+#include "orato/platform/terminal/sgr.h"
 
 #include <array>
 

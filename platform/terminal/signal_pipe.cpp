@@ -1,4 +1,4 @@
-#include "platform/terminal/signal_pipe.h"
+#include "orato/platform/terminal/signal_pipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-#include "platform/terminal/startup_query.h"
+#include "orato/platform/terminal/startup_query.h"
 
 #include <poll.h>
 
 #include <cerrno>
 #include <chrono>
 
-#include "platform/terminal/signal_pipe.h"
+#include "orato/platform/terminal/signal_pipe.h"
 
 namespace orato::platform {
 namespace {

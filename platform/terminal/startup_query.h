@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal/terminal_device.h"
+#include "orato/platform/terminal/terminal_device.h"
 
 namespace orato::platform {
 

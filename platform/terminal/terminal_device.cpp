@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_device.h"
+#include "orato/platform/terminal/terminal_device.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_host.h"
+#include "orato/platform/terminal/terminal_host.h"
 
 #include <poll.h>
 
@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/exit_chain.h"
-#include "platform/machine.h"
-#include "platform/terminal/crash_restore.h"
-#include "platform/terminal/linux_console_keys.h"
-#include "platform/terminal/signal_pipe.h"
-#include "platform/terminal/startup_query.h"
-#include "platform/terminal/terminal_traits.h"
+#include "orato/platform/exit_chain.h"
+#include "orato/platform/machine.h"
+#include "orato/platform/terminal/crash_restore.h"
+#include "orato/platform/terminal/linux_console_keys.h"
+#include "orato/platform/terminal/signal_pipe.h"
+#include "orato/platform/terminal/startup_query.h"
+#include "orato/platform/terminal/terminal_traits.h"
 
 namespace orato::platform {
 namespace {

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/terminal/blink_clock.h"
-#include "platform/terminal/frame_renderer.h"
-#include "platform/terminal/key_decoder.h"
-#include "platform/terminal/keyboard_input.h"
-#include "platform/terminal/startup_query.h"
-#include "platform/terminal/terminal_device.h"
+#include "orato/platform/host.h"
+#include "orato/platform/terminal/blink_clock.h"
+#include "orato/platform/terminal/frame_renderer.h"
+#include "orato/platform/terminal/key_decoder.h"
+#include "orato/platform/terminal/keyboard_input.h"
+#include "orato/platform/terminal/startup_query.h"
+#include "orato/platform/terminal/terminal_device.h"
 
 namespace orato::platform {
 

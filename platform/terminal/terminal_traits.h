@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/terminal/sgr.h"
+#include "orato/platform/terminal/sgr.h"
 
 namespace orato::platform {
 

@@ -6,10 +6,10 @@
 #include <deque>
 #include <string>
 
-#include "console/screen_services.h"
-#include "platform/exit_chain.h"
-#include "platform/machine.h"
-#include "platform/scripted_host.h"
+#include "orato/console/screen_services.h"
+#include "orato/platform/exit_chain.h"
+#include "orato/platform/machine.h"
+#include "orato/platform/scripted_host.h"
 
 namespace orato::testing {
 

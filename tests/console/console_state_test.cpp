@@ -1,4 +1,4 @@
-#include "console/console_state.h"
+#include "orato/console/console_state.h"
 
 #include <gtest/gtest.h>
 

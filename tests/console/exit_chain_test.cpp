@@ -1,12 +1,12 @@
-#include "platform/exit_chain.h"
+#include "orato/platform/exit_chain.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "orato/console/console_state.h"
 #include "tests/console/console_fixture.h"
-#include "console/console_state.h"
 
 namespace orato::testing {
 namespace {

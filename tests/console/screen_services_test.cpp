@@ -1,4 +1,4 @@
-#include "console/screen_services.h"
+#include "orato/console/screen_services.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,7 @@ TEST_F(ScreenServicesTest, WriteAtWrapsIntoTheNextRowAndStopsAtTheLastCell) {
     screen().SetCursor(7, 7);
     WriteAt(c.text, c.row, c.col, 0x4E);
     EXPECT_EQ(screen().At(c.row, c.col), (Cell{static_cast<std::uint8_t>(c.text[0]), 0x4E}));
-    EXPECT_EQ(screen().At(c.last_row, c.last_col),
-              (Cell{static_cast<std::uint8_t>(c.last), 0x4E}))
+    EXPECT_EQ(screen().At(c.last_row, c.last_col), (Cell{static_cast<std::uint8_t>(c.last), 0x4E}))
         << c.text;
     EXPECT_EQ(screen().At(1, 1).ch, c.row == 1 ? 'a' : ' ') << "nothing wraps to the top";
     EXPECT_EQ(screen().CursorRow(), 7);
@@ -132,17 +131,18 @@ TEST_F(ScreenServicesTest, AdaptAttrMapsForMonochromeModesOnly) {
   const Case cases[] = {
       {false, 7, 0x0E, 0x0E},  // mapping off: unchanged
       {true, 3, 0x0E, 0x0E},   // a colour mode: unchanged
-      {true, 7, 0x0E, 0x0F},   {true, 7, 0x0C, 0x07}, {true, 7, 0x00, 0x00},
-      {true, 7, 0x70, 0x70},   {true, 7, 0x1F, 0x0F}, {true, 7, 0x01, 0x01},  // other backgrounds go black
-      {true, 7, 0x4F, 0x70},   // red maps to light grey: reverse video
-      {true, 7, 0x40, 0x70},   // foreground black
-      {true, 7, 0x8B, 0x70},   // blink: background 8 maps to 7
-      {true, 0, 0x1C, 0x17},   {true, 2, 0x4E, 0x7F}, {true, 2, 0xF0, 0xF0},
+      {true, 7, 0x0E, 0x0F},  {true, 7, 0x0C, 0x07}, {true, 7, 0x00, 0x00}, {true, 7, 0x70, 0x70},
+      {true, 7, 0x1F, 0x0F},  {true, 7, 0x01, 0x01},  // other backgrounds go black
+      {true, 7, 0x4F, 0x70},                          // red maps to light grey: reverse video
+      {true, 7, 0x40, 0x70},                          // foreground black
+      {true, 7, 0x8B, 0x70},                          // blink: background 8 maps to 7
+      {true, 0, 0x1C, 0x17},  {true, 2, 0x4E, 0x7F}, {true, 2, 0xF0, 0xF0},
   };
   for (const Case& c : cases) {
     AttrMapping = c.mapping;
     screen().SetVideoMode(c.mode);
-    EXPECT_EQ(AdaptAttr(c.in), c.out) << std::hex << "mode " << int(c.mode) << " attr " << int(c.in);
+    EXPECT_EQ(AdaptAttr(c.in), c.out)
+        << std::hex << "mode " << int(c.mode) << " attr " << int(c.in);
   }
 }
 

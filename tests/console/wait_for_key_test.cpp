@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "orato/console/console_state.h"
 #include "tests/console/console_fixture.h"
-#include "console/console_state.h"
 
 namespace orato::testing {
 namespace {
@@ -63,17 +63,25 @@ TEST_F(WaitForKeyTest, EndsOnKeysAndShiftChangesAndPutsTheLocksBack) {
       {"Scroll Lock", 0, {}, {Toggle(shift::kScrollLock)}, 1, 0},
       {"Insert, code discarded", 0, {}, {Key({0, scan::kInsert})}, 1, 0},
       {"a lone Shift stays held", 0, {}, {ShiftTo(shift::kLeftShift)}, 1, shift::kLeftShift},
-      {"Ctrl and Alt", caps, {}, {ShiftTo(caps | shift::kCtrl | shift::kAlt)}, 1,
+      {"Ctrl and Alt",
+       caps,
+       {},
+       {ShiftTo(caps | shift::kCtrl | shift::kAlt)},
+       1,
        caps | shift::kCtrl | shift::kAlt},
       {"a held Shift released", shift::kRightShift, {}, {ShiftTo(0)}, 1, 0},
       {"Ctrl-C is a key", 0, {}, {Key({3, 0x2E})}, 1, 0},
       {"the Ctrl-Break entry is a key", 0, {}, {Key({0, 0})}, 1, 0},
       {"a wake-up with nothing new", 0, {}, {Nothing(), Nothing(), Key({'q', 0x10})}, 3, 0},
-      {"a key and a lock together", 0, {}, {[](Machine& m) {
-                                              m.keyboard.Press({'q', 0x10});
-                                              m.keyboard.SetShiftState(shift::kCapsLock);
-                                            }},
-       1, 0},
+      {"a key and a lock together",
+       0,
+       {},
+       {[](Machine& m) {
+         m.keyboard.Press({'q', 0x10});
+         m.keyboard.SetShiftState(shift::kCapsLock);
+       }},
+       1,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,12 +1,12 @@
 #include "tests/demo/demo_capture.h"
 
-#include "console/console_state.h"
-#include "console/screen_services.h"
-#include "demo/building_blocks.h"
-#include "demo/run_demo.h"
-#include "platform/exit_chain.h"
-#include "platform/machine.h"
-#include "platform/scripted_host.h"
+#include "orato/console/console_state.h"
+#include "orato/console/screen_services.h"
+#include "orato/demo/building_blocks.h"
+#include "orato/demo/run_demo.h"
+#include "orato/platform/exit_chain.h"
+#include "orato/platform/machine.h"
+#include "orato/platform/scripted_host.h"
 
 namespace orato::testing {
 namespace {

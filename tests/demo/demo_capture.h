@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "formatter/say_ob.h"
-#include "platform/text.h"
+#include "orato/formatter/say_ob.h"
+#include "orato/textbuf/text.h"
 #include "tests/demo/golden_screen.h"
 
 namespace orato::testing {

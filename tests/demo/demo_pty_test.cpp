@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "tests/terminal/pty_session.h"
+#include "tests/support/pty_session.h"
 
 namespace orato::testing {
 namespace {

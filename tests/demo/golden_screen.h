@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/pc_screen.h"
+#include "orato/platform/pc_screen.h"
 
 namespace orato::golden {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "demo/build_tools.h"
+#include "orato/demo/build_tools.h"
 #include "tests/demo/demo_capture.h"
 #include "tests/demo/golden_screen.h"
 
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"page-8.txt", "page 8 at its page end", 7},
                       GoldenCase{"page-9.txt", "page 9 at the final prompt", 8},
                       GoldenCase{"end.txt", "the screen after the closing lines", -1}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) {
-      std::string name = info.param.file;
+    [](const ::testing::TestParamInfo<GoldenCase>& param_info) {
+      std::string name = param_info.param.file;
       name = name.substr(0, name.find('.'));
       for (char& ch : name) {
         if (ch == '-') ch = '_';

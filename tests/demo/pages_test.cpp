@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/instances.h"
+#include "orato/demo/instances.h"
 #include "tests/demo/demo_capture.h"
 
 namespace orato::testing {

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BrokenSequenceEndsAtTheLineEnd", "\x1b[31\nx", "\nx", 0x07},
         Case{"UnterminatedStringEndsAtTheLineEnd", "\x1b]title\nnext", "\nnext", 0x07},
         Case{"EscapeInsideAStringStartsASequence", "\x1b]t\x1b[31mx", "x", 0x04}),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Case>& param_info) { return param_info.param.name; });
 
 }  // namespace
 }  // namespace orato::fmt

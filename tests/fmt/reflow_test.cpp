@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "formatter/stream_say_ob.h"
 #include "orato-fmt/piece_sink.h"
+#include "orato/formatter/stream_say_ob.h"
 
 namespace orato::fmt {
 namespace {
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x1b[0;32mgreen\x1b[0m\n\x1b[0;32mtext\x1b[0m\n\n\x1b[0;32mstill\x1b[0m\n"},
         TextCase{"WithoutColourTheSequencesGo", kRagged20, "\x1b[31mred\x1b[0m \x1b[2Jplain\n",
                  "red plain\n"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TextCase>& param_info) { return param_info.param.name; });
 
 TEST(Reflow, BinaryInputLosesOnlyBlanksAndNuls) {
   std::mt19937 rng(99);

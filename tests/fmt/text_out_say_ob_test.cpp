@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "formatter/stream_say_ob.h"
-#include "platform/text.h"
+#include "orato/formatter/stream_say_ob.h"
+#include "orato/textbuf/text.h"
 
 namespace orato {
 namespace {
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x1b[0;30mx\x1b[0m\n"},
         LineCase{"LoneMarkerAtTheEndIsDropped", AttrOutput::kAnsi, 1, 0x07,
                  "ab" + Text::Char(SayOb::kMarker), "ab\n"}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LineCase>& param_info) { return param_info.param.name; });
 
 TEST(StreamSayOb, TheLastCodeOfALineColoursTheNext) {
   std::ostringstream out;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_services.h"
-#include "formatter/say_ob.h"
-#include "platform/machine.h"
+#include "orato/console/screen_services.h"
+#include "orato/formatter/say_ob.h"
+#include "orato/platform/machine.h"
 
 namespace orato::testing {
 

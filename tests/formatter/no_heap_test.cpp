@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "console/screen_services.h"
-#include "formatter/say_ob.h"
-#include "platform/machine.h"
-#include "textbuf/text_functions.h"
-#include "textbuf/text_line.h"
+#include "orato/console/screen_services.h"
+#include "orato/formatter/say_ob.h"
+#include "orato/platform/machine.h"
+#include "orato/textbuf/text_functions.h"
+#include "orato/textbuf/text_line.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/screen_services.h"
+#include "orato/console/screen_services.h"
 
 namespace orato::fuzz {
 

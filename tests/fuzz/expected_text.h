@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/text.h"
+#include "orato/textbuf/text.h"
 
 namespace orato::fuzz {
 

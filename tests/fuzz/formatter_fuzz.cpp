@@ -20,8 +20,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "formatter/say_ob.h"
-#include "platform/machine.h"
+#include "orato/formatter/say_ob.h"
+#include "orato/platform/machine.h"
 #include "tests/formatter/reference_rules.h"
 #include "tests/fuzz/expected_text.h"
 

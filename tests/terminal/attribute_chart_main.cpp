@@ -2,11 +2,11 @@
 // "crash", it faults instead of ending, as a program with a bug would.
 #include <string_view>
 
-#include "console/console_state.h"
-#include "console/screen_services.h"
-#include "platform/exit_chain.h"
-#include "platform/machine.h"
-#include "platform/terminal/terminal_host.h"
+#include "orato/console/console_state.h"
+#include "orato/console/screen_services.h"
+#include "orato/platform/exit_chain.h"
+#include "orato/platform/machine.h"
+#include "orato/platform/terminal/terminal_host.h"
 #include "tests/terminal/attribute_chart.h"
 
 int main(int argc, char** argv) {

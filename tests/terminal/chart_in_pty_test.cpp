@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
             "PosixLocale", {"LANG", "LC_ALL=POSIX"}, {Colours::kIndexed, true}, Blinking::kMarked},
         // SGR 5 gives a bright background on the console: never sent there.
         ChartCase{"LinuxConsole", {"TERM=linux"}, {Colours::kIndexed, false}, Blinking::kSteady}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ChartCrashTest, ARealFaultGivesTheTerminalBackThenTakesItsDefaultAction) {
   EmulatedRun run(kChart, 25, 80, {WithoutSanitizerCrashHandlers()}, {"crash"});

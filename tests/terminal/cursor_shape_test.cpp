@@ -1,4 +1,4 @@
-#include "platform/terminal/cursor_shape.h"
+#include "orato/platform/terminal/cursor_shape.h"
 
 #include <gtest/gtest.h>
 

@@ -126,9 +126,9 @@ TEST_P(DemoOnATerminalTest, ShowsEachPageThenLeavesTheLastScreenAndTheTerminalAs
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DemoOnATerminalTest, ::testing::Values(Size{25, 80}, Size{40, 120}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.cols) + "x" +
-                                  std::to_string(info.param.rows);
+                         [](const auto& param_info) {
+                           return std::to_string(param_info.param.cols) + "x" +
+                                  std::to_string(param_info.param.rows);
                          });
 
 struct LookCase {
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {Colours::kIndexed, false},
                  false,
                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(DemoBlinkTest, BlinkingCellsAloneAreRedrawnInBothPhasesOnlyWhileShown) {
   EmulatedRun run(kDemo, 25, 80);
@@ -312,9 +312,9 @@ TEST_P(DemoSignalTest, EndsWith128PlusTheSignalAndGivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(Signals, DemoSignalTest,
                          ::testing::Values(SignalCase{SIGTERM, 1}, SignalCase{SIGHUP, 7},
                                            SignalCase{SIGQUIT, 9}),
-                         [](const auto& info) {
-                           return std::string(sigabbrev_np(info.param.sig)) + "AtWait" +
-                                  std::to_string(info.param.wait);
+                         [](const auto& param_info) {
+                           return std::string(sigabbrev_np(param_info.param.sig)) + "AtWait" +
+                                  std::to_string(param_info.param.wait);
                          });
 
 TEST(DemoStopTest, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgainAndWaitsOn) {
@@ -373,7 +373,9 @@ TEST_P(DemoCrashTest, ACrashSignalGivesTheTerminalBackThenTakesItsAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, DemoCrashTest, ::testing::Values(SIGSEGV, SIGABRT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& param_info) {
+                           return std::string(sigabbrev_np(param_info.param));
+                         });
 
 TEST(DemoFloodTest, AMegabyteOfRandomBytesEndsOneWaitAndIsDiscarded) {
   EmulatedRun run(kDemo, 25, 80);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "tests/demo/golden_screen.h"
-#include "tests/terminal/pty_session.h"
-#include "tests/terminal/screen_match.h"
-#include "tests/terminal/vterm_screen.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/screen_match.h"
+#include "tests/support/vterm_screen.h"
 
 namespace orato::testing {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/frame_renderer.h"
+#include "orato/platform/terminal/frame_renderer.h"
 
 #include <gtest/gtest.h>
 

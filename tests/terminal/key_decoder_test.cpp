@@ -1,4 +1,4 @@
-#include "platform/terminal/key_decoder.h"
+#include "orato/platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ TEST_P(KeyDecoderTest, GivesThePcKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(KeyDecoderWaitTest, HoldsAnUnfinishedSequenceUntilTheRestOrTheTimeOut) {
   KeyDecoder d;

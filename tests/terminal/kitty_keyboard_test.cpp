@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/keyboard_input.h"
+#include "orato/platform/terminal/keyboard_input.h"
 
 namespace orato::platform {
 
@@ -176,7 +176,7 @@ TEST_P(KittyKeyboardTest, GivesTheKeysAndShiftStates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KittyKeyboardTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(KittyKeyboardTest, WithoutTheReportsAnOrdinaryKeyLeavesTheStateAlone) {
   // Before the push and after the pop the terminal reports no locks: a key then says

@@ -1,6 +1,6 @@
 // The Linux console's shift and lock state, played by a fake console: what the byte
 // shows of it, how the locks go back, and key waits that end on it.
-#include "platform/terminal/linux_console_keys.h"
+#include "orato/platform/terminal/linux_console_keys.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -13,8 +13,8 @@
 #include <functional>
 #include <vector>
 
-#include "console/console_state.h"
-#include "platform/terminal/keyboard_input.h"
+#include "orato/console/console_state.h"
+#include "orato/platform/terminal/keyboard_input.h"
 #include "tests/console/console_fixture.h"
 
 namespace orato::platform {

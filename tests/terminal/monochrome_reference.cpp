@@ -5,12 +5,12 @@
 
 #include <type_traits>
 
-#include "console/console_state.h"
-#include "console/screen_services.h"
-#include "demo/run_demo.h"
-#include "formatter/say_ob.h"
-#include "platform/machine.h"
-#include "platform/scripted_host.h"
+#include "orato/console/console_state.h"
+#include "orato/console/screen_services.h"
+#include "orato/demo/run_demo.h"
+#include "orato/formatter/say_ob.h"
+#include "orato/platform/machine.h"
+#include "orato/platform/scripted_host.h"
 
 namespace orato::testing {
 namespace {

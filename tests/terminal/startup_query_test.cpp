@@ -1,4 +1,4 @@
-#include "platform/terminal/startup_query.h"
+#include "orato/platform/terminal/startup_query.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_traits.h"
+#include "orato/platform/terminal/terminal_traits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "textbuf/text_functions.h"
+#include "orato/textbuf/text_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "textbuf/text_line.h"
+#include "orato/textbuf/text_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The 255-byte text value: every operation cuts to 255 and treats positions outside
 // the text as giving an empty or shorter result.
-#include "platform/text.h"
+#include "orato/textbuf/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include <array>
+#include "orato/textbuf/case_folding.h"
 
-#include "console/screen_services.h"
+#include <array>
 
 namespace orato {
 namespace {
@@ -16,13 +16,20 @@ constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
     int n;
   };
   constexpr Fold folds[] = {
-      {'A', {0x83, 0x85, 0xA0, 0xA6}, 4}, {'E', {0x88, 0x89, 0x8A}, 3},
-      {'I', {0x8B, 0x8C, 0x8D, 0xA1}, 4}, {'O', {0x93, 0x95, 0xA2, 0xA7}, 4},
-      {'U', {0x96, 0x97, 0xA3}, 3},       {'Y', {0x98}, 1},
-      {0x80, {0x87}, 1},                  {0x8E, {0x84}, 1},
-      {0x8F, {0x86}, 1},                  {0x90, {0x82}, 1},
-      {0x92, {0x91}, 1},                  {0x99, {0x94}, 1},
-      {0x9A, {0x81}, 1},                  {0xA5, {0xA4}, 1},
+      {'A', {0x83, 0x85, 0xA0, 0xA6}, 4},
+      {'E', {0x88, 0x89, 0x8A}, 3},
+      {'I', {0x8B, 0x8C, 0x8D, 0xA1}, 4},
+      {'O', {0x93, 0x95, 0xA2, 0xA7}, 4},
+      {'U', {0x96, 0x97, 0xA3}, 3},
+      {'Y', {0x98}, 1},
+      {0x80, {0x87}, 1},
+      {0x8E, {0x84}, 1},
+      {0x8F, {0x86}, 1},
+      {0x90, {0x82}, 1},
+      {0x92, {0x91}, 1},
+      {0x99, {0x94}, 1},
+      {0x9A, {0x81}, 1},
+      {0xA5, {0xA4}, 1},
   };
   for (const Fold& f : folds)
     for (int i = 0; i < f.n; ++i) t[f.from[i]] = f.to;
@@ -33,9 +40,11 @@ constexpr std::array<std::uint8_t, 256> kFold = MakeFoldTable();
 
 }  // namespace
 
-std::uint8_t UpperCaseChar(std::uint8_t c) { return kFold[c]; }
+std::uint8_t FoldToUpper(std::uint8_t c) {
+  return kFold[c];
+}
 
-Text UpperCaseText(Text text) {
+Text FoldToUpper(Text text) {
   std::uint8_t* b = text.Bytes();
   for (int i = 0; i < text.Length(); ++i) b[i] = kFold[b[i]];
   return text;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/demo/golden_screen.h"
-#include "tests/terminal/vterm_screen.h"
+#include "tests/support/vterm_screen.h"
 
 namespace orato::testing {
 

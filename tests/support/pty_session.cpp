@@ -1,4 +1,4 @@
-#include "tests/terminal/pty_session.h"
+#include "tests/support/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,8 +15,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/terminal/blink_clock.h"  // kBlinkHalfPeriodMs
-#include "platform/terminal/key_decoder.h"  // kEscapeTimeoutMs
+#include "orato/platform/terminal/blink_clock.h"  // kBlinkHalfPeriodMs
+#include "orato/platform/terminal/key_decoder.h"  // kEscapeTimeoutMs
 
 namespace orato::testing {
 

@@ -1,9 +1,9 @@
-#include "tests/terminal/screen_match.h"
+#include "tests/support/screen_match.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "platform/terminal/cp437.h"
+#include "orato/platform/terminal/cp437.h"
 
 namespace orato::testing {
 namespace {
