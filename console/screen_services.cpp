@@ -2,6 +2,7 @@
 
 #include "orato/platform/exit_chain.h"
 #include "orato/platform/machine.h"
+#include "orato/platform/pc_attribute.h"
 #include "orato/textbuf/case_folding.h"
 
 namespace orato {
@@ -150,14 +151,17 @@ std::uint8_t AdaptAttr(std::uint8_t attr) {
   if (!AttrMapping) return attr;
   const std::uint8_t mode = Screen().VideoMode();
   if (mode != 0 && mode != 2 && mode != 7) return attr;
+  using platform::PcColour;
   auto nibble = [](int n) { return n <= 1 ? n : (n <= 13 ? 7 : 15); };
-  int fg = nibble(attr & 0x0F);
-  int bg = nibble(attr >> 4);
-  if (mode != 7) return static_cast<std::uint8_t>(bg << 4 | fg);
-  bg &= 0x07;
-  if (fg == 0 && bg == 0) return 0x00;
-  if (fg == 0 || bg == 7) return 0x70;
-  return static_cast<std::uint8_t>(fg);
+  const int fg = nibble(platform::Foreground(attr));
+  const int upper = nibble(platform::UpperNibble(attr));
+  if (mode != 7) return platform::AttrOfNibbles(upper, fg);
+  const int bg = platform::BaseColour(upper);
+  if (fg == 0 && bg == 0) return platform::MakeAttr(PcColour::kBlack);
+  if (fg == 0 || bg == platform::ColourNumber(PcColour::kLightGray)) {
+    return platform::MakeAttr(PcColour::kBlack, PcColour::kLightGray);
+  }
+  return platform::MakeAttr(fg, 0);
 }
 
 void RestoreAttr() {

@@ -35,7 +35,7 @@ std::size_t TextOutSayOb::RenderLine(const Text& text, char* const line) noexcep
         started = true;
       }
       if (attr_output_ == AttrOutput::kAnsi && run_attr_ != shown) {
-        out += AppendSgr(run_attr_, out);
+        out += WriteSgrFromReset(run_attr_, out);
         shown = run_attr_;
       }
       auto* to = reinterpret_cast<std::uint8_t*>(out);

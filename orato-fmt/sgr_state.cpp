@@ -2,9 +2,13 @@
 
 #include <cstddef>
 
-#include "orato/formatter/ansi_colour.h"
+#include "orato/platform/pc_attribute.h"
 
 namespace orato::fmt {
+
+using platform::BaseColour;
+using platform::BrightColour;
+using platform::PcColourOfAnsi;
 
 namespace {
 
@@ -15,7 +19,7 @@ std::size_t ExtendedColour(std::span<const int> rest, int* colour) {
   if (rest[0] == 5) {
     if (rest.size() < 2) return rest.size();
     const int n = rest[1];
-    if (n >= 0 && n < 16) *colour = (n & 8) | AnsiToPcColour(n & 7);
+    if (n >= 0 && n < 16) *colour = PcColourOfAnsi(n);
     return 2;
   }
   if (rest[0] == 2) return rest.size() < 4 ? rest.size() : 4;
@@ -42,17 +46,17 @@ void SgrState::Apply(std::span<const int> params) noexcept {
     } else if (p == 25) {
       blink_ = false;
     } else if (p >= 30 && p <= 37) {
-      fg_ = AnsiToPcColour(p - 30);
+      fg_ = PcColourOfAnsi(p - 30);
     } else if (p == 39) {
       fg_ = 7;
     } else if (p >= 40 && p <= 47) {
-      bg_ = AnsiToPcColour(p - 40);
+      bg_ = PcColourOfAnsi(p - 40);
     } else if (p == 49) {
       bg_ = 0;
     } else if (p >= 90 && p <= 97) {
-      fg_ = 8 | AnsiToPcColour(p - 90);
+      fg_ = BrightColour(PcColourOfAnsi(p - 90));
     } else if (p >= 100 && p <= 107) {
-      bg_ = AnsiToPcColour(p - 100);  // a PC background has no intensity bit
+      bg_ = PcColourOfAnsi(p - 100);  // a PC background has no intensity bit
     } else if (p == 38 || p == 48) {
       int colour = -1;
       i += ExtendedColour(params.subspan(i + 1), &colour);
@@ -60,7 +64,7 @@ void SgrState::Apply(std::span<const int> params) noexcept {
         if (p == 38)
           fg_ = colour;
         else
-          bg_ = colour & 7;
+          bg_ = BaseColour(colour);
       }
     } else if (p == 58) {
       int ignored = -1;
@@ -70,8 +74,7 @@ void SgrState::Apply(std::span<const int> params) noexcept {
 }
 
 std::uint8_t SgrState::Attr() const noexcept {
-  const int fg = fg_ | (bold_ ? 8 : 0);
-  return static_cast<std::uint8_t>((blink_ ? 0x80 : 0) | (bg_ << 4) | fg);
+  return platform::MakeAttr(bold_ ? BrightColour(fg_) : fg_, bg_, blink_);
 }
 
 }  // namespace orato::fmt

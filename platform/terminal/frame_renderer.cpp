@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orato/platform/pc_attribute.h"
 #include "orato/platform/terminal/cp437.h"
 
 namespace orato::platform {
@@ -46,35 +47,37 @@ std::string FrameRenderer::Opening(TerminalSize size) {
 }
 
 bool FrameRenderer::CellBlinks(const Cell& cell) const {
-  if ((cell.attr & 0x80) == 0) return false;
+  if (!platform::Blinks(cell.attr)) return false;
   if (options_.colour == ColourMode::kMonochrome) {
     const MonoLook look = MonochromeLook(cell.attr);
     if (look.blank) return false;
     return !BlankGlyph(cell.ch) || look.underline;
   }
-  return !BlankGlyph(cell.ch) && (cell.attr & 0x0F) != ((cell.attr >> 4) & 0x07);
+  return !BlankGlyph(cell.ch) && Foreground(cell.attr) != Background(cell.attr);
 }
 
 Cell FrameRenderer::Displayed(const Cell& cell, BlinkPhase phase, bool last) const {
   Cell shown = cell;
-  if ((cell.attr & 0x80) != 0) {
-    shown.attr &= 0x7F;
+  if (platform::Blinks(cell.attr)) {
+    shown.attr = WithoutBlink(cell.attr);
     if (CellBlinks(cell)) {
       if (last) {
         if (options_.blink_after_end) shown.attr = cell.attr;
       } else if (phase == BlinkPhase::kHidden) {
-        shown = Cell{' ', static_cast<std::uint8_t>(cell.attr & 0x70)};
+        shown = Cell{' ', BackgroundOnly(cell.attr)};
       }
     }
   }
   if (options_.colour != ColourMode::kMonochrome) return shown;
   // One attribute for each look, so that cells that look alike are never redrawn.
   const MonoLook look = MonochromeLook(shown.attr);
-  if (look.blank) return Cell{' ', 0x00};
-  int attr = look.reverse ? 0x70 : look.underline ? 0x01 : 0x07;
-  if (look.bold) attr |= 0x08;
-  if (look.blink) attr |= 0x80;
-  return Cell{shown.ch, static_cast<std::uint8_t>(attr)};
+  if (look.blank) return Cell{' ', MakeAttr(PcColour::kBlack)};
+  const PcColour fg = look.reverse     ? PcColour::kBlack
+                      : look.underline ? PcColour::kBlue
+                                       : PcColour::kLightGray;
+  const PcColour bg = look.reverse ? PcColour::kLightGray : PcColour::kBlack;
+  const int shade = look.bold ? BrightColour(ColourNumber(fg)) : ColourNumber(fg);
+  return Cell{shown.ch, MakeAttr(shade, ColourNumber(bg), look.blink)};
 }
 
 bool FrameRenderer::Blinks(const ScreenImage& image, TerminalSize size) const {
@@ -148,7 +151,7 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, Blin
   const std::size_t before_cells = out.size();
 
   auto append_cell = [&](std::string& to, int& pen, const Cell& cell) {
-    AppendSgr(to, pen, cell.attr, options_.colour);
+    AppendSgrChange(to, pen, cell.attr, options_.colour);
     pen = cell.attr;
     if (mono && MonochromeLook(cell.attr).blank) {
       to += ' ';

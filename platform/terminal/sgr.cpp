@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "orato/platform/pc_attribute.h"
+#include "orato/platform/sgr_sequence.h"
+
 namespace orato::platform {
 namespace {
 
@@ -24,107 +27,95 @@ constexpr std::array<Rgb, 16> kVga = {{
     {0xFF, 0xFF, 0xFF},
 }};
 
-class Codes {
- public:
-  explicit Codes(std::string& out) : out_(out) {}
-  ~Codes() {
-    if (!first_) out_ += 'm';
-  }
-  Codes(const Codes&) = delete;
-  Codes& operator=(const Codes&) = delete;
+// Longest change: a reset, two 24-bit colours and blink.
+constexpr std::size_t kMaxChangeBytes = 48;
 
-  void Add(int code) {
-    out_ += first_ ? "\x1b[" : ";";
-    out_ += std::to_string(code);
-    first_ = false;
-  }
-  void Add(int selector, Rgb c) {
-    Add(selector);
-    Add(2);
-    Add(c.r);
-    Add(c.g);
-    Add(c.b);
-  }
-
- private:
-  std::string& out_;
-  bool first_ = true;
-};
-
-void AppendColourSgr(std::string& out, int pen, std::uint8_t attr, bool true_colour) {
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  const bool blink = (attr & 0x80) != 0;
-  const bool known = pen != kUnknownPen;
-  Codes codes(out);
-  if (!known) codes.Add(0);
-  if (!known || (pen & 0x0F) != fg) {
-    if (true_colour) {
-      codes.Add(38, kVga[fg]);
-    } else {
-      codes.Add(((fg & 0x08) != 0 ? 90 : 30) + AnsiColour(fg & 0x07));
-    }
-  }
-  if (!known || ((pen >> 4) & 0x07) != bg) {
-    if (true_colour) {
-      codes.Add(48, kVga[bg]);
-    } else {
-      codes.Add(40 + AnsiColour(bg));
-    }
-  }
-  if (!known ? blink : ((pen & 0x80) != 0) != blink) codes.Add(blink ? 5 : 25);
+void AddRgb(SgrWriter& sgr, int selector, int pc) {
+  const Rgb c = VgaColour(pc);
+  sgr.AddRgb(selector, c.r, c.g, c.b);
 }
 
-void AppendMonochromeSgr(std::string& out, int pen, std::uint8_t attr) {
+std::size_t WriteColourChange(char* out, int pen, std::uint8_t attr, bool true_colour) {
+  const int fg = Foreground(attr);
+  const int bg = Background(attr);
+  const bool blink = Blinks(attr);
+  const bool known = pen != kUnknownPen;
+  const auto pen_attr = static_cast<std::uint8_t>(pen);
+  SgrWriter sgr(out);
+  if (!known) sgr.Add(kSgrResetCode);
+  if (!known || Foreground(pen_attr) != fg) {
+    if (true_colour) {
+      AddRgb(sgr, kSgrForegroundRgb, fg);
+    } else {
+      sgr.Add(SgrForeground(fg));
+    }
+  }
+  if (!known || Background(pen_attr) != bg) {
+    if (true_colour) {
+      AddRgb(sgr, kSgrBackgroundRgb, bg);
+    } else {
+      sgr.Add(SgrBackground(bg));
+    }
+  }
+  if (!known ? blink : Blinks(pen_attr) != blink) sgr.Add(blink ? kSgrBlink : kSgrSteady);
+  return sgr.Finish();
+}
+
+std::size_t WriteMonochromeChange(char* out, int pen, std::uint8_t attr) {
   const MonoLook want = MonochromeLook(attr);
   const bool known = pen != kUnknownPen;
   const MonoLook had = known ? MonochromeLook(static_cast<std::uint8_t>(pen)) : MonoLook{};
-  if (known && had == want) return;
-  Codes codes(out);
-  if (!known) codes.Add(0);
+  SgrWriter sgr(out);
+  if (known && had == want) return sgr.Finish();
+  if (!known) sgr.Add(kSgrResetCode);
   auto change = [&](bool was, bool is, int on, int off) {
-    if (was != is) codes.Add(is ? on : off);
+    if (was != is) sgr.Add(is ? on : off);
   };
-  change(had.bold, want.bold, 1, 22);
-  change(had.underline, want.underline, 4, 24);
-  change(had.blink, want.blink, 5, 25);
-  change(had.reverse, want.reverse, 7, 27);
+  change(had.bold, want.bold, kSgrBold, kSgrNormalIntensity);
+  change(had.underline, want.underline, kSgrUnderline, kSgrNoUnderline);
+  change(had.blink, want.blink, kSgrBlink, kSgrSteady);
+  change(had.reverse, want.reverse, kSgrReverse, kSgrNoReverse);
+  return sgr.Finish();
 }
 
 }  // namespace
 
 Rgb VgaColour(int pc) {
-  return kVga[static_cast<std::size_t>(pc & 0x0F)];
+  return kVga[static_cast<unsigned>(pc) % kVga.size()];
 }
 
 MonoLook MonochromeLook(std::uint8_t attr) {
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
+  const int fg = Foreground(attr);
+  const int bg = Background(attr);
   MonoLook look;
-  if (bg != 7 && (fg & 0x07) == 0) {
+  const bool reverse = bg == ColourNumber(PcColour::kLightGray);
+  if (!reverse && BaseColour(fg) == ColourNumber(PcColour::kBlack)) {
     look.blank = true;
     return look;
   }
-  look.reverse = bg == 7;
-  look.underline = !look.reverse && (fg & 0x07) == 1;
-  look.bold = (fg & 0x08) != 0;
-  look.blink = (attr & 0x80) != 0;
+  look.reverse = reverse;
+  look.underline = !look.reverse && BaseColour(fg) == ColourNumber(PcColour::kBlue);
+  look.bold = IsBright(fg);
+  look.blink = Blinks(attr);
   return look;
 }
 
-void AppendSgr(std::string& out, int pen, std::uint8_t attr, ColourMode mode) {
+void AppendSgrChange(std::string& out, int pen, std::uint8_t attr, ColourMode mode) {
   if (pen == attr) return;
+  char sgr[kMaxChangeBytes];
+  std::size_t n = 0;
   switch (mode) {
     case ColourMode::kIndexed16:
-      AppendColourSgr(out, pen, attr, /*true_colour=*/false);
-      return;
+      n = WriteColourChange(sgr, pen, attr, /*true_colour=*/false);
+      break;
     case ColourMode::kTrueColour:
-      AppendColourSgr(out, pen, attr, /*true_colour=*/true);
-      return;
+      n = WriteColourChange(sgr, pen, attr, /*true_colour=*/true);
+      break;
     case ColourMode::kMonochrome:
-      AppendMonochromeSgr(out, pen, attr);
-      return;
+      n = WriteMonochromeChange(sgr, pen, attr);
+      break;
   }
+  out.append(sgr, n);
 }
 
 }  // namespace orato::platform

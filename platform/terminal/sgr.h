@@ -13,11 +13,6 @@ enum class ColourMode : std::uint8_t {
   kMonochrome,  // no colours: bold, underline, reverse and blink, as a monochrome adapter
 };
 
-// The ANSI colour index (0-7) of a PC colour (0-7): the red and blue bits swap.
-constexpr int AnsiColour(int pc) {
-  return (pc & 0x2) | ((pc & 0x1) << 2) | ((pc & 0x4) >> 2);
-}
-
 struct Rgb {
   std::uint8_t r = 0;
   std::uint8_t g = 0;
@@ -44,9 +39,9 @@ MonoLook MonochromeLook(std::uint8_t attr);
 // from a reset).
 inline constexpr int kUnknownPen = -1;
 
-// Appends the SGR sequence that turns the pen into `attr` (bit 7 as SGR 5): only the
+// Appends the SGR sequence that turns the pen into `attr` (blink as SGR 5): only the
 // parts that differ from a known pen, everything after a reset from an unknown one.
 // Nothing when the pen already shows it that way.
-void AppendSgr(std::string& out, int pen, std::uint8_t attr, ColourMode mode);
+void AppendSgrChange(std::string& out, int pen, std::uint8_t attr, ColourMode mode);
 
 }  // namespace orato::platform

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "orato/platform/pc_attribute.h"
+#include "orato/platform/sgr_sequence.h"
 #include "tests/demo/demo_capture.h"
 #include "tests/demo/golden_screen.h"
 
@@ -15,17 +17,15 @@ namespace {
 
 using orato::golden::Screen;
 
-// PC colour numbers put red in bit 2 and blue in bit 0; ANSI the other way round.
-int AnsiColour(int pc) {
-  return (pc & 0x0a) | (pc & 1) << 2 | (pc & 4) >> 2;
-}
-
 std::string Sgr(std::uint8_t attr) {
-  const int fg = AnsiColour(attr & 0x0f), bg = AnsiColour(attr >> 4 & 0x07);
-  std::string s = "\x1b[0;";
-  s += std::to_string(fg < 8 ? 30 + fg : 90 + fg - 8) + ";" + std::to_string(40 + bg);
-  if (attr & 0x80) s += ";5";
-  return s + "m";
+  using namespace orato::platform;
+  char sgr[24];
+  SgrWriter w(sgr);
+  w.Add(kSgrResetCode);
+  w.Add(SgrForeground(Foreground(attr)));
+  w.Add(SgrBackground(Background(attr)));
+  if (Blinks(attr)) w.Add(kSgrBlink);
+  return std::string(sgr, w.Finish());
 }
 
 void Show(const Screen& s, const std::string& title) {

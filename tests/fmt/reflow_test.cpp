@@ -11,6 +11,7 @@
 
 #include "orato-fmt/piece_sink.h"
 #include "orato/formatter/stream_say_ob.h"
+#include "orato/platform/pc_attribute.h"
 
 namespace orato::fmt {
 namespace {
@@ -34,12 +35,13 @@ struct Settings {
 
 std::string Sgr(std::uint8_t attr) {
   // The sequence that makes the escape filter arrive at attr from any state.
-  static const int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  using namespace platform;
+  const int fg = Foreground(attr);
   std::string s = "\x1b[0";
-  if (attr & 0x08) s += ";1";
-  s += ";3" + std::to_string(kAnsi[attr & 7]);
-  s += ";4" + std::to_string(kAnsi[(attr >> 4) & 7]);
-  if (attr & 0x80) s += ";5";
+  if (IsBright(fg)) s += ";1";
+  s += ";3" + std::to_string(AnsiColourIndex(BaseColour(fg)));
+  s += ";4" + std::to_string(AnsiColourIndex(Background(attr)));
+  if (Blinks(attr)) s += ";5";
   return s + "m";
 }
 

@@ -3,12 +3,20 @@
 #include <cstdio>
 #include <string_view>
 
+#include "orato/platform/pc_attribute.h"
 #include "orato/platform/terminal/cp437.h"
 
 namespace orato::testing {
 namespace {
 
-// PC colour to ANSI index: red and blue swap places.
+using platform::Background;
+using platform::BaseColour;
+using platform::Blinks;
+using platform::Foreground;
+using platform::IsBright;
+
+// PC colour to ANSI index: red and blue swap places. Written out, not computed, so that
+// the renderer's mapping is checked against a second statement of it.
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::uint8_t kVga[16][3] = {
@@ -31,11 +39,10 @@ struct Mono {
   bool blank, bold, underline, reverse;
 };
 Mono MonoOf(std::uint8_t attr) {
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  if (bg == 7) return {false, (fg & 8) != 0, false, true};
-  if ((fg & 7) == 0) return {true, false, false, false};
-  return {false, (fg & 8) != 0, (fg & 7) == 1, false};
+  const int fg = Foreground(attr);
+  if (Background(attr) == 7) return {false, IsBright(fg), false, true};
+  if (BaseColour(fg) == 0) return {true, false, false, false};
+  return {false, IsBright(fg), BaseColour(fg) == 1, false};
 }
 
 VtColour Indexed(int i) {
@@ -84,11 +91,11 @@ VtCell Expected(std::uint8_t ch, std::uint8_t attr, Look look, bool blink_marked
   want.ch = ch == 0 ? U' '
                     : (look.ascii ? static_cast<char32_t>(platform::Cp437Ascii(ch))
                                   : DecodeUtf8(golden::Glyph(ch)));
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
+  const int fg = Foreground(attr);
+  const int bg = Background(attr);
   switch (look.colours) {
     case Colours::kIndexed:
-      want.fg = Indexed(kAnsi[fg & 7] + (fg & 8));
+      want.fg = Indexed(kAnsi[BaseColour(fg)] + (IsBright(fg) ? 8 : 0));
       want.bg = Indexed(kAnsi[bg]);
       break;
     case Colours::kTrueColour:
@@ -107,7 +114,7 @@ VtCell Expected(std::uint8_t ch, std::uint8_t attr, Look look, bool blink_marked
       break;
     }
   }
-  want.blink = blink_marked && (attr & 0x80) != 0;
+  want.blink = blink_marked && Blinks(attr);
   return want;
 }
 
@@ -118,13 +125,13 @@ bool Same(const VtCell& a, const VtCell& b) {
 
 // Whether the two phases of a blinking cell look different at all.
 bool ShowsBlink(std::uint8_t ch, std::uint8_t attr, Look look) {
-  if ((attr & 0x80) == 0) return false;
+  if (!Blinks(attr)) return false;
   const bool blank_glyph = ch == 0x00 || ch == 0x20 || ch == 0xFF;
   if (look.colours == Colours::kMonochrome) {
     const Mono m = MonoOf(attr);
     return !m.blank && (!blank_glyph || m.underline);
   }
-  return !blank_glyph && (attr & 0x0F) != ((attr >> 4) & 0x07);
+  return !blank_glyph && Foreground(attr) != Background(attr);
 }
 
 }  // namespace
@@ -153,7 +160,7 @@ std::string ScreenDifferences(const VtermScreen& vt, const golden::Screen& want,
           Expected(cell.ch, cell.attr, look, blinks && blinking == Blinking::kMarked);
       if (Same(got, visible)) continue;
       if (blinks && blinking == Blinking::kEitherPhase &&
-          Same(got, Expected(' ', static_cast<std::uint8_t>(cell.attr & 0x70), look, false))) {
+          Same(got, Expected(' ', platform::BackgroundOnly(cell.attr), look, false))) {
         continue;  // the hidden phase: the background alone
       }
       note(r, c, "want " + Describe(visible) + ", got " + Describe(got));

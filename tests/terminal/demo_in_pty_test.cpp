@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "orato/platform/pc_attribute.h"
 #include "tests/demo/golden_screen.h"
 #include "tests/terminal/emulated_run.h"
 #include "tests/terminal/monochrome_reference.h"
@@ -189,7 +190,7 @@ TEST(DemoBlinkTest, BlinkingCellsAloneAreRedrawnInBothPhasesOnlyWhileShown) {
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
       const platform::Cell& cell = page.At(r, c);
-      if ((cell.attr & 0x80) != 0 && cell.ch != ' ') blinking.emplace_back(r, c);
+      if (platform::Blinks(cell.attr) && cell.ch != ' ') blinking.emplace_back(r, c);
     }
   }
   ASSERT_FALSE(blinking.empty());
@@ -212,7 +213,7 @@ TEST(DemoBlinkTest, BlinkingCellsAloneAreRedrawnInBothPhasesOnlyWhileShown) {
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
       if (!run.vt().Damaged(r, c)) continue;
-      EXPECT_NE((page.At(r, c).attr & 0x80), 0)
+      EXPECT_TRUE(platform::Blinks(page.At(r, c).attr))
           << "redrawn, yet not blinking: row " << r << " col " << c;
     }
   }

@@ -33,7 +33,7 @@ TEST(SgrTest, PcColoursBecomeAnsiCodes) {
   };
   for (const SgrCase& c : cases) {
     std::string out;
-    AppendSgr(out, c.pen, c.attr, ColourMode::kIndexed16);
+    AppendSgrChange(out, c.pen, c.attr, ColourMode::kIndexed16);
     EXPECT_EQ(out, c.sgr) << "pen " << c.pen << " attr " << static_cast<int>(c.attr);
   }
 }
@@ -48,7 +48,7 @@ TEST(SgrTest, TrueColourSendsTheVgaValues) {
   };
   for (const SgrCase& c : cases) {
     std::string out;
-    AppendSgr(out, c.pen, c.attr, ColourMode::kTrueColour);
+    AppendSgrChange(out, c.pen, c.attr, ColourMode::kTrueColour);
     EXPECT_EQ(out, c.sgr) << "pen " << c.pen << " attr " << static_cast<int>(c.attr);
   }
   EXPECT_EQ(VgaColour(6), (Rgb{0xAA, 0x55, 0x00}));
@@ -87,7 +87,7 @@ TEST(SgrTest, MonochromeShowsAttributesAsAMonochromeAdapterDoes) {
   };
   for (const SgrCase& c : cases) {
     std::string out;
-    AppendSgr(out, c.pen, c.attr, ColourMode::kMonochrome);
+    AppendSgrChange(out, c.pen, c.attr, ColourMode::kMonochrome);
     EXPECT_EQ(out, c.sgr) << "pen " << c.pen << " attr " << static_cast<int>(c.attr);
   }
 }
