@@ -28,6 +28,13 @@ install(TARGETS orato ${ORATO_LIBRARIES} EXPORT orato-targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orato)
 install(TARGETS orato-fmt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# In a shared build, orato-fmt and each library find the libraries they load from their
+# own place (a run path only serves the file that carries it), so the prefix can move.
+if(BUILD_SHARED_LIBS)
+  file(RELATIVE_PATH bin_to_lib /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(orato-fmt PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  set_target_properties(${ORATO_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
 
 set(ORATO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/orato)
 install(EXPORT orato-targets NAMESPACE orato:: DESTINATION ${ORATO_CMAKE_DIR})

@@ -1,7 +1,8 @@
-# Installs the build tree into a fresh prefix, builds the consumer program against that
-# copy alone (CMake package or pkg-config, as MODE says), runs it and compares its output.
-# Takes BUILD_DIR, SOURCE_DIR, WORK_DIR, MODE (cmake or pkg-config), GENERATOR, CXX,
-# EXPECTED.
+# Installs a build of the library into a fresh prefix, builds the consumer program against
+# that copy alone (CMake package or pkg-config, as MODE says), runs it and compares its
+# output. MODE shared first builds the sources anew as shared libraries and uses the CMake
+# package. Takes BUILD_DIR, SOURCE_ROOT, SOURCE_DIR, WORK_DIR, MODE (cmake, pkg-config or
+# shared), GENERATOR, CXX, EXPECTED.
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -13,6 +14,15 @@ endfunction()
 
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
+if(MODE STREQUAL "shared")
+  # Without debug information, so that any mention of the build tree in what is installed
+  # is one that a user's machine would see.
+  set(BUILD_DIR ${WORK_DIR}/library)
+  run(${CMAKE_COMMAND} -S ${SOURCE_ROOT} -B ${BUILD_DIR} -G ${GENERATOR}
+      -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+      -DORATO_BUILD_TESTS=OFF -DORATO_INSTALL=ON)
+  run(${CMAKE_COMMAND} --build ${BUILD_DIR} --parallel 4)
+endif()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 # The library and its headers, under the orato/ prefix only; the demonstration stays out.
@@ -39,12 +49,24 @@ foreach(internal formatter/byte_scan.h platform/terminal/terminal_host.h)
   endif()
 endforeach()
 
-if(MODE STREQUAL "cmake")
-  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
-      -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
-  run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-  set(program ${WORK_DIR}/build/consumer)
-else()
+# Nothing installed names the build or source tree: the package files always, and in the
+# shared build, without debug information, the libraries and programs too (a run path
+# into the build tree would show here).
+file(GLOB_RECURSE package_files ${prefix}/lib/cmake/* ${prefix}/lib/pkgconfig/*)
+if(MODE STREQUAL "shared")
+  file(GLOB_RECURSE binaries ${prefix}/lib/*.so* ${prefix}/bin/*)
+  list(APPEND package_files ${binaries})
+endif()
+foreach(f ${package_files})
+  foreach(tree ${BUILD_DIR} ${SOURCE_ROOT})
+    file(STRINGS ${f} hits REGEX "${tree}")
+    if(hits)
+      message(FATAL_ERROR "${f} names ${tree}: ${hits}")
+    endif()
+  endforeach()
+endforeach()
+
+if(MODE STREQUAL "pkg-config")
   set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
   execute_process(COMMAND pkg-config --cflags --libs orato RESULT_VARIABLE rc
                   OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -54,10 +76,35 @@ else()
   separate_arguments(flags UNIX_COMMAND "${flags}")
   set(program ${WORK_DIR}/consumer)
   run(${CXX} -std=c++20 ${SOURCE_DIR}/main.cpp ${flags} -o ${program})
+else()
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
+      -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+  run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+  set(program ${WORK_DIR}/build/consumer)
 endif()
 
 execute_process(COMMAND ${program} RESULT_VARIABLE rc OUTPUT_VARIABLE output)
 file(READ ${EXPECTED} expected)
 if(NOT rc EQUAL 0 OR NOT output STREQUAL expected)
   message(FATAL_ERROR "the consumer exited with ${rc} and wrote\n${output}\ninstead of\n${expected}")
+endif()
+
+if(MODE STREQUAL "shared")
+  # The libraries carry their ABI version; the consumer and the installed orato-fmt find
+  # them from where they stand, with no library path set.
+  if(NOT EXISTS ${prefix}/lib/liborato_formatter.so.1)
+    message(FATAL_ERROR "no liborato_formatter.so.1 in ${prefix}/lib")
+  endif()
+  file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${program} RESOLVED_DEPENDENCIES_VAR deps
+       UNRESOLVED_DEPENDENCIES_VAR missing)
+  list(FILTER deps INCLUDE REGEX "liborato_")
+  if(missing OR NOT deps)
+    message(FATAL_ERROR "the consumer does not load the shared libraries (found ${deps}, "
+                        "missing ${missing})")
+  endif()
+  execute_process(COMMAND ${prefix}/bin/orato-fmt -w 20 INPUT_FILE ${EXPECTED}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE fmt_out ERROR_VARIABLE fmt_err)
+  if(NOT rc EQUAL 0 OR fmt_out STREQUAL "")
+    message(FATAL_ERROR "the installed orato-fmt exited with ${rc}: ${fmt_err}")
+  endif()
 endif()
