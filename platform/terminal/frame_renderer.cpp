@@ -4,22 +4,20 @@
 
 #include "orato/platform/pc_attribute.h"
 #include "orato/platform/terminal/cp437.h"
+#include "orato/platform/terminal/escape_sequences.h"
 
 namespace orato::platform {
 namespace {
 
-constexpr const char* kHideCursor = "\x1b[?25l";
-constexpr const char* kShowCursor = "\x1b[?25h";
+using esc::AppendCursorStyle;
+using esc::AppendCursorTo;
+
 // Pen reset, cursor home, erase to the end of the screen: a blank screen without
 // erasing the whole display, which some terminals copy into the scrollback.
-constexpr const char* kClearScreen = "\x1b[0m\x1b[H\x1b[J";
-
-void AppendCursorTo(std::string& out, int row, int col) {
-  out += "\x1b[";
-  out += std::to_string(row);
-  out += ';';
-  out += std::to_string(col);
-  out += 'H';
+void AppendClearScreen(std::string& out) {
+  out += esc::kSgrReset;
+  out += esc::kCursorHome;
+  out += esc::kEraseBelow;
 }
 
 bool BlankGlyph(std::uint8_t ch) {
@@ -39,10 +37,10 @@ ScreenImage ScreenImage::Of(const PcScreen& screen) {
 }
 
 std::string FrameRenderer::Opening(TerminalSize size) {
-  std::string out = "\x1b[0m";
+  std::string out(esc::kSgrReset);
   AppendCursorTo(out, size.rows, 1);
   out.append(static_cast<std::size_t>(size.rows), '\n');
-  out += "\x1b[H";
+  out += esc::kCursorHome;
   return out;
 }
 
@@ -119,19 +117,19 @@ void FrameRenderer::GaveBack() {
 }
 
 std::string FrameRenderer::RestoreWith(int row, int col, std::uint16_t shape) const {
-  std::string out = "\x1b[0m";
+  std::string out(esc::kSgrReset);
   std::optional<int> code = options_.shapes.CodeFor(shape);
   if (!code && terminal_shape_) code = kDefaultCursor;
-  if (code) out += "\x1b[" + std::to_string(*code) + " q";
+  if (code) AppendCursorStyle(out, *code);
   AppendCursorTo(out, row, col);
-  out += kShowCursor;
+  out += esc::kShowCursor;
   return out;
 }
 
 void FrameRenderer::AppendShape(std::string& out, std::optional<int> code) {
   if (code == terminal_shape_) return;
   // Back to the shape found, which the terminal did not name: its default is nearest.
-  out += "\x1b[" + std::to_string(code.value_or(kDefaultCursor)) + " q";
+  AppendCursorStyle(out, code.value_or(kDefaultCursor));
   terminal_shape_ = code;
 }
 
@@ -145,9 +143,9 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, Blin
   for (Cell& c : shown.cells) c = Displayed(c, phase, last);
 
   std::string out;
-  if (full) out += kClearScreen;
+  if (full) AppendClearScreen(out);
   // Hidden before drawing, shown only after, so that it never runs across the screen.
-  if (!next.cursor_visible && (full || shown_->cursor_visible)) out += kHideCursor;
+  if (!next.cursor_visible && (full || shown_->cursor_visible)) out += esc::kHideCursor;
   const std::size_t before_cells = out.size();
 
   auto append_cell = [&](std::string& to, int& pen, const Cell& cell) {
@@ -208,7 +206,7 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, Blin
     AppendCursorTo(out, std::clamp(next.cursor_row, 1, rows), std::clamp(next.cursor_col, 1, cols));
   }
   if (next.cursor_visible) AppendShape(out, options_.shapes.CodeFor(next.cursor_shape));
-  if (next.cursor_visible && (full || !shown_->cursor_visible)) out += kShowCursor;
+  if (next.cursor_visible && (full || !shown_->cursor_visible)) out += esc::kShowCursor;
   shown_ = shown;
   return out;
 }
@@ -222,8 +220,9 @@ std::string FrameRenderer::Notice(TerminalSize size) {
     lines[0] = "Terminal size " + has;
     lines[1] = needs;
   }
-  std::string out = kClearScreen;
-  out += kHideCursor;
+  std::string out;
+  AppendClearScreen(out);
+  out += esc::kHideCursor;
   const int count = lines[1].empty() ? 1 : 2;
   const int top = std::max(1, (size.rows - count) / 2 + 1);
   for (int i = 0; i < count; ++i) {

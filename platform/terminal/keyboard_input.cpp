@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "orato/platform/terminal/escape_sequences.h"
+
 namespace orato::platform {
 
 std::string_view KeyboardInput::Start(std::unique_ptr<ConsoleKeyboard> console,
@@ -15,7 +17,7 @@ std::string_view KeyboardInput::Start(std::unique_ptr<ConsoleKeyboard> console,
     }
     return {};
   }
-  return kitty::kQuery;
+  return esc::kKittyQuery;
 }
 
 void KeyboardInput::Feed(std::string_view bytes) {
@@ -83,11 +85,11 @@ std::string_view KeyboardInput::PushDue(bool signal_keys) {
   if (!kitty_.Spoken() || reports_on_ || signal_keys) return {};
   reports_on_ = true;
   kitty_.SetReporting(true);
-  return kitty::kPush;
+  return esc::kKittyPush;
 }
 
 std::string_view KeyboardInput::PopDue() const {
-  return reports_on_ ? kitty::kPop : std::string_view{};
+  return reports_on_ ? esc::kKittyPop : std::string_view{};
 }
 
 void KeyboardInput::Popped() {

@@ -12,19 +12,9 @@
 
 namespace orato::platform {
 
-namespace kitty {
-// The flags query. It goes out before the primary device attributes query, which
-// every terminal answers: a flags reply before the attributes reply means the
-// protocol is spoken.
-inline constexpr std::string_view kQuery = "\x1b[?u";
-// Disambiguated keys (1), press, repeat and release events (2), every key as an escape
-// code, which brings the modifier keys alone (8), and the text a key types (16), so
-// that letters come with the case that Shift and Caps Lock gave them.
-inline constexpr int kFlags = 1 | 2 | 8 | 16;
-inline constexpr std::string_view kPush = "\x1b[>27u";
-inline constexpr std::string_view kPop = "\x1b[<u";
-}  // namespace kitty
-
+// The terminal is asked with esc::kKittyQuery before the primary device attributes
+// query, which every terminal answers: a flags reply before the attributes reply means
+// the protocol is spoken. A key wait pushes esc::kKittyPush and pops with esc::kKittyPop.
 class KittyKeyboard final : public CsiInterpreter {
  public:
   // Replies to the query; key events in CSI u form; the press and repeat events of the

@@ -14,10 +14,7 @@
 
 namespace orato::platform {
 
-// DECRQSS for DECSCUSR, answered DCS 1 $ r N SP q ST.
-inline constexpr std::string_view kCursorShapeQuery = "\x1bP$q q\x1b\\";
-// DA1, answered CSI ? ... c.
-inline constexpr std::string_view kAttributesQuery = "\x1b[c";
+// The questions are esc::kCursorStyleQuery and esc::kDeviceAttributesQuery.
 // Beyond it the terminal is taken not to answer, and the program goes on without; an
 // answer that comes later is still taken as one.
 inline constexpr int kStartupQueryTimeoutMs = 500;

@@ -12,6 +12,7 @@
 #include "orato/platform/exit_chain.h"
 #include "orato/platform/machine.h"
 #include "orato/platform/terminal/crash_restore.h"
+#include "orato/platform/terminal/escape_sequences.h"
 #include "orato/platform/terminal/linux_console_keys.h"
 #include "orato/platform/terminal/signal_pipe.h"
 #include "orato/platform/terminal/startup_query.h"
@@ -19,9 +20,6 @@
 
 namespace orato::platform {
 namespace {
-
-// Cancels an escape sequence that a failed write may have left unfinished.
-constexpr char kCancel = '\x18';
 
 // More than a key's bytes in one read: pasted or flooded, not typed.
 constexpr ssize_t kBurstBytes = 256;
@@ -61,9 +59,9 @@ void TerminalHost::LearnTheTerminal(std::string_view keyboard_query) {
   const Adapter adapter =
       traits.colour == ColourMode::kMonochrome ? Adapter::kMonochrome : Adapter::kColour;
   std::string query(keyboard_query);
-  if (traits.answers_queries) query += kCursorShapeQuery;
+  if (traits.answers_queries) query += esc::kCursorStyleQuery;
   if (!query.empty()) {
-    query += kAttributesQuery;
+    query += esc::kDeviceAttributesQuery;
     AskTerminal(tty_, query, replies_);
     answer_outstanding_ = !replies_.answered();
     input_.Feed(replies_.TakeKeys());
@@ -200,11 +198,11 @@ void TerminalHost::AnswerSignals() {
 
 void TerminalHost::SendFrame(const char* place) {
   std::string frame;
-  if (broken_frame_) frame += kCancel;
+  if (broken_frame_) frame += esc::kCancel;
   if (!opened_) frame += FrameRenderer::Opening(size_);
   PcScreen& screen = Pc().screen;
   frame += renderer_.Render(ScreenImage::Of(screen), size_, BlinkPhaseAt(BlinkClock::now()));
-  if (screen.TakeBeep()) frame += '\a';
+  if (screen.TakeBeep()) frame += esc::kBell;
   if (frame.empty()) return;
   opened_ = true;
   broken_frame_ = false;
@@ -231,7 +229,7 @@ std::string TerminalHost::GiveBackSequence() {
 // SIGTSTP: the terminal as it was found while stopped; after SIGCONT all drawn again.
 void TerminalHost::Suspend() {
   std::string bytes;
-  if (broken_frame_) bytes += kCancel;
+  if (broken_frame_) bytes += esc::kCancel;
   bytes += GiveBackSequence();
   if (tty_.WriteAll(bytes, EndRequested) == 0) broken_frame_ = false;
   input_.Popped();
@@ -276,7 +274,7 @@ bool TerminalHost::Shutdown() {
     renderer_.Invalidate();
   }
   std::string frame;
-  if (broken_frame_) frame += kCancel;
+  if (broken_frame_) frame += esc::kCancel;
   // An end from inside a wait (a signal, a run-time error) finds the reports on; the
   // lock states go back as the last wait left them.
   frame += input_.PopDue();
@@ -284,7 +282,7 @@ bool TerminalHost::Shutdown() {
   if (!opened_) frame += FrameRenderer::Opening(size_);
   PcScreen& screen = Pc().screen;
   frame += renderer_.RenderLast(ScreenImage::Of(screen), size_);
-  if (screen.TakeBeep()) frame += '\a';
+  if (screen.TakeBeep()) frame += esc::kBell;
   shutdown_ok_ = tty_.WriteAll(frame, EndRequested) == 0;
   // Draining waits for the terminal to take the output: only when it does.
   tty_.Restore(/*drain=*/shutdown_ok_);

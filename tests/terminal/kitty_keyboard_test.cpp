@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orato/platform/terminal/escape_sequences.h"
 #include "orato/platform/terminal/keyboard_input.h"
 
 namespace orato::platform {
@@ -153,7 +154,7 @@ void StartReporting(KeyboardInput& input) {
   input.Start(nullptr, unused);
   input.Feed("\x1b[?0u\x1b[?62;c");
   ASSERT_TRUE(input.KittyProtocol());
-  ASSERT_EQ(input.PushDue(false), kitty::kPush);
+  ASSERT_EQ(input.PushDue(false), esc::kKittyPush);
 }
 
 class KittyKeyboardTest : public ::testing::TestWithParam<Case> {};
@@ -216,7 +217,7 @@ TEST(KittyDetectionTest, TheFlagsReplyMeansTheProtocolIsSpoken) {
     input.Feed(c.reply);
     EXPECT_EQ(input.KittyProtocol(), c.spoken);
     // Only a terminal that answered for the protocol ever gets its push.
-    EXPECT_EQ(input.PushDue(false), c.spoken ? kitty::kPush : "");
+    EXPECT_EQ(input.PushDue(false), c.spoken ? esc::kKittyPush : "");
     input.Deliver(kb);
     std::vector<KeyCode> keys;
     while (kb.Waiting()) keys.push_back(kb.Pop());
