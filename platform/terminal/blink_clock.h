@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "orato/platform/terminal/frame_renderer.h"
+#include "orato/platform/terminal/terminal_types.h"
 
 namespace orato::platform {
 

@@ -26,16 +26,6 @@ bool BlankGlyph(std::uint8_t ch) {
 
 }  // namespace
 
-ScreenImage ScreenImage::Of(const PcScreen& screen) {
-  ScreenImage image;
-  image.cells = screen.Cells();
-  image.cursor_row = screen.CursorRow();
-  image.cursor_col = screen.CursorCol();
-  image.cursor_visible = !screen.CursorHidden();
-  image.cursor_shape = screen.CursorShape();
-  return image;
-}
-
 std::string FrameRenderer::Opening(TerminalSize size) {
   std::string out(esc::kSgrReset);
   AppendCursorTo(out, size.rows, 1);

@@ -9,31 +9,9 @@
 #include "orato/platform/pc_screen.h"
 #include "orato/platform/terminal/cursor_shape.h"
 #include "orato/platform/terminal/sgr.h"
+#include "orato/platform/terminal/terminal_types.h"
 
 namespace orato::platform {
-
-struct TerminalSize {
-  int rows = kRows;
-  int cols = kCols;
-  bool Fits() const { return rows >= kRows && cols >= kCols; }
-  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
-};
-
-// What the terminal is to show of the PC: the cells and the cursor.
-struct ScreenImage {
-  CellGrid cells{};
-  int cursor_row = 1;
-  int cursor_col = 1;
-  bool cursor_visible = true;
-  std::uint16_t cursor_shape = PcScreen::kColourCursor;
-
-  static ScreenImage Of(const PcScreen& screen);
-};
-
-// Blinking cells show their glyph in one half of the PC's blink cycle and only their
-// background in the other. The host draws both halves itself, since many terminals
-// ignore SGR 5 and the Linux console shows it as a bright background.
-enum class BlinkPhase : bool { kVisible, kHidden };
 
 struct FrameOptions {
   ColourMode colour = ColourMode::kIndexed16;

@@ -21,6 +21,11 @@ class SignalPipe {
 
   // The first terminating signal that came, or 0. It stays pending.
   static int Termination();
+  // Collects, then whether a terminating signal came: the `ending` test of a write.
+  static bool EndRequested() {
+    Collect();
+    return Termination() != 0;
+  }
 
   // Whether the window size changed since the last call.
   static bool TakeResize();

@@ -1,8 +1,10 @@
-// What the program asks the terminal at start, in one write: the kitty keyboard flags
-// where the keyboard wants them, the cursor shape by DECRQSS where the terminal may be
-// sent it, and last the primary device attributes, which every terminal answers, as the
+// The answers to what the program asks the terminal at start, in one write: the kitty
+// keyboard flags where the keyboard wants them, the cursor shape by DECRQSS
+// (esc::kCursorStyleQuery) where the terminal may be sent it, and last the primary
+// device attributes (esc::kDeviceAttributesQuery), which every terminal answers, as the
 // one end marker of them all. One marker for all, so that a late answer to one question
-// can never be taken for the end of another's.
+// can never be taken for the end of another's. Pure: the bytes come from AskTerminal
+// (ask_terminal.h) and the key wait.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "orato/platform/terminal/terminal_device.h"
-
 namespace orato::platform {
-
-// The questions are esc::kCursorStyleQuery and esc::kDeviceAttributesQuery.
-// Beyond it the terminal is taken not to answer, and the program goes on without; an
-// answer that comes later is still taken as one.
-inline constexpr int kStartupQueryTimeoutMs = 500;
 
 // Sorts what the terminal sends after the query into its answers and what goes on to
 // the key input. Stateful, so that an answer split over reads is still one.
@@ -51,9 +46,5 @@ class QueryReplies {
   std::optional<int> shape_;
   bool answered_ = false;
 };
-
-// Sends `query` and reads into `replies` until the terminal has answered or
-// kStartupQueryTimeoutMs has passed; a terminating signal cuts the wait short.
-void AskTerminal(TerminalDevice& tty, std::string_view query, QueryReplies& replies);
 
 }  // namespace orato::platform

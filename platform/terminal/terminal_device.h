@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "orato/platform/terminal/frame_renderer.h"
+#include "orato/platform/terminal/terminal_types.h"
 
 namespace orato::platform {
 

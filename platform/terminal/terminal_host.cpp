@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "orato/platform/exit_chain.h"
-#include "orato/platform/machine.h"
+#include "orato/platform/terminal/ask_terminal.h"
 #include "orato/platform/terminal/crash_restore.h"
 #include "orato/platform/terminal/escape_sequences.h"
 #include "orato/platform/terminal/linux_console_keys.h"
@@ -26,21 +26,16 @@ constexpr ssize_t kBurstBytes = 256;
 // A pause this long ends a burst.
 constexpr int kBurstPauseMs = 50;
 
-bool EndRequested() {
-  SignalPipe::Collect();
-  return SignalPipe::Termination() != 0;
-}
-
 }  // namespace
 
-bool StartTerminalHost() {
-  static TerminalHost host;
+bool StartTerminalHost(Machine& pc) {
+  static TerminalHost host(pc);
   std::string error;
   if (!host.Start(error)) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return false;
   }
-  SetHost(&host);
+  pc.host = &host;
   return true;
 }
 
@@ -50,7 +45,7 @@ bool TerminalHost::Start(std::string& error) {
   InstallCrashRestore(tty_.input_fd(), tty_.output_fd(), tty_.saved());
   size_ = tty_.Size();
   LearnTheTerminal(
-      input_.Start(OpenLinuxConsoleKeyboard(tty_.input_fd(), std::getenv("TERM")), Pc().keyboard));
+      input_.Start(OpenLinuxConsoleKeyboard(tty_.input_fd(), std::getenv("TERM")), pc_.keyboard));
   return true;
 }
 
@@ -74,7 +69,7 @@ void TerminalHost::LearnTheTerminal(std::string_view keyboard_query) {
   options.shapes = CursorShapes(shape, adapter);
   renderer_ = FrameRenderer(options);
   // Before the screen services start, so that they find this adapter and shape.
-  PcScreen& screen = Pc().screen;
+  PcScreen& screen = pc_.screen;
   screen.SetAdapter(adapter);
   screen.SetCursorShape(options.shapes.start_shape());
 }
@@ -85,12 +80,12 @@ int TerminalHost::WaitTimeoutMs() const {
   if (answer_outstanding_ && replies_.partial()) return kEscapeTimeoutMs;
   const int input = input_.PollTimeoutMs();
   if (input >= 0) return input;
-  if (!renderer_.Blinks(ScreenImage::Of(Pc().screen), size_)) return -1;
+  if (!renderer_.Blinks(ScreenImage::Of(pc_.screen), size_)) return -1;
   return MsToNextBlink(BlinkClock::now());
 }
 
 void TerminalHost::AwaitInput(const char* place) {
-  PcKeyboard& keyboard = Pc().keyboard;
+  PcKeyboard& keyboard = pc_.keyboard;
   input_.PutLocksBack(keyboard);
   while (!input_.Deliver(keyboard)) {
     AnswerSignals();
@@ -122,14 +117,14 @@ void TerminalHost::StartKeyReports(const char* place) {
 void TerminalHost::StopKeyReports(const char* place) {
   const std::string_view pop = input_.PopDue();
   if (pop.empty()) return;
-  const int error = tty_.WriteAll(pop, EndRequested);
+  const int error = tty_.WriteAll(pop, SignalPipe::EndRequested);
   input_.Popped();
   PrepareCrashRestore();
   if (error != 0) WriteFailed(place);
 }
 
 void TerminalHost::WriteControl(std::string_view bytes, const char* place) {
-  if (tty_.WriteAll(bytes, EndRequested) != 0) WriteFailed(place);
+  if (tty_.WriteAll(bytes, SignalPipe::EndRequested) != 0) WriteFailed(place);
 }
 
 void TerminalHost::WriteFailed(const char* place) {
@@ -200,13 +195,13 @@ void TerminalHost::SendFrame(const char* place) {
   std::string frame;
   if (broken_frame_) frame += esc::kCancel;
   if (!opened_) frame += FrameRenderer::Opening(size_);
-  PcScreen& screen = Pc().screen;
+  PcScreen& screen = pc_.screen;
   frame += renderer_.Render(ScreenImage::Of(screen), size_, BlinkPhaseAt(BlinkClock::now()));
   if (screen.TakeBeep()) frame += esc::kBell;
   if (frame.empty()) return;
   opened_ = true;
   broken_frame_ = false;
-  const int error = tty_.WriteAll(frame, EndRequested);
+  const int error = tty_.WriteAll(frame, SignalPipe::EndRequested);
   PrepareCrashRestore();
   if (error == 0) return;
   broken_frame_ = true;
@@ -220,7 +215,7 @@ void TerminalHost::PrepareCrashRestore() {
 }
 
 std::string TerminalHost::GiveBackSequence() {
-  const PcScreen& screen = Pc().screen;
+  const PcScreen& screen = pc_.screen;
   return std::string(input_.PopDue()) +
          renderer_.Restore(std::clamp(screen.CursorRow(), 1, std::min(size_.rows, kRows)),
                            std::clamp(screen.CursorCol(), 1, std::min(size_.cols, kCols)));
@@ -231,7 +226,7 @@ void TerminalHost::Suspend() {
   std::string bytes;
   if (broken_frame_) bytes += esc::kCancel;
   bytes += GiveBackSequence();
-  if (tty_.WriteAll(bytes, EndRequested) == 0) broken_frame_ = false;
+  if (tty_.WriteAll(bytes, SignalPipe::EndRequested) == 0) broken_frame_ = false;
   input_.Popped();
   renderer_.GaveBack();
   tty_.Restore(/*drain=*/true);
@@ -278,12 +273,12 @@ bool TerminalHost::Shutdown() {
   // An end from inside a wait (a signal, a run-time error) finds the reports on; the
   // lock states go back as the last wait left them.
   frame += input_.PopDue();
-  input_.PutLocksBack(Pc().keyboard);
+  input_.PutLocksBack(pc_.keyboard);
   if (!opened_) frame += FrameRenderer::Opening(size_);
-  PcScreen& screen = Pc().screen;
+  PcScreen& screen = pc_.screen;
   frame += renderer_.RenderLast(ScreenImage::Of(screen), size_);
   if (screen.TakeBeep()) frame += esc::kBell;
-  shutdown_ok_ = tty_.WriteAll(frame, EndRequested) == 0;
+  shutdown_ok_ = tty_.WriteAll(frame, SignalPipe::EndRequested) == 0;
   // Draining waits for the terminal to take the output: only when it does.
   tty_.Restore(/*drain=*/shutdown_ok_);
   DisarmCrashRestore();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orato/platform/host.h"
+#include "orato/platform/machine.h"
 #include "orato/platform/terminal/blink_clock.h"
 #include "orato/platform/terminal/frame_renderer.h"
 #include "orato/platform/terminal/key_decoder.h"
@@ -17,12 +18,15 @@
 
 namespace orato::platform {
 
-// Installs the terminal host as the PC's host. Without a terminal it writes one line
+// Installs the terminal host as the host of `pc`. Without a terminal it writes one line
 // to standard error, nothing else, and returns false.
-bool StartTerminalHost();
+bool StartTerminalHost(Machine& pc);
 
 class TerminalHost final : public Host {
  public:
+  // Shows `pc`'s screen and feeds its keyboard.
+  explicit TerminalHost(Machine& pc) : pc_(pc) {}
+
   // Takes over the terminal; false, with the reason, when there is none.
   bool Start(std::string& error);
 
@@ -71,6 +75,7 @@ class TerminalHost final : public Host {
   void Suspend();
   void Resume();
 
+  Machine& pc_;
   TerminalDevice tty_;
   FrameRenderer renderer_;
   KeyboardInput input_;

@@ -10,7 +10,7 @@
 #include "tests/terminal/attribute_chart.h"
 
 int main(int argc, char** argv) {
-  if (!orato::platform::StartTerminalHost()) return 1;
+  if (!orato::platform::StartTerminalHost(orato::platform::Pc())) return 1;
   orato::StartScreenServices();
   orato::InitConsole();
   orato::platform::PcScreen& screen = orato::platform::Pc().screen;
