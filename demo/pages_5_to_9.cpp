@@ -5,6 +5,21 @@
 #include "orato/demo/pages.h"
 
 namespace orato {
+namespace {
+
+// Room for a tool's name in a piece of 67 bytes: four bytes of attribute codes, and
+// the semicolon where one is joined.
+constexpr std::size_t kToolName = 63;
+constexpr std::size_t kJoinedToolName = 62;
+
+// The build's name for a tool, cut to fit its piece, whatever the build reports.
+Text ToolName(std::string_view name, std::size_t room) {
+  name = name.substr(0, room);
+  while (name.ends_with(' ')) name.remove_suffix(1);
+  return Text(name);
+}
+
+}  // namespace
 
 void ShowPage5() {
   Heading("How to set the margins and attributes:");
@@ -149,7 +164,7 @@ void ShowPage8() {
 
   SayPara(Wide, "To see how");
   Say(Wide, Call(Wide, "AttrStr (", "<Text, Attr>"));
-  SayLn(Wide, "is best used, read the source of this page: demo/pages_5_to_9.cpp.");
+  SayLn(Wide, "is best used, read demo/building_blocks.cpp, which all pages call.");
   PageEnd(Wide);
 }
 
@@ -163,21 +178,19 @@ void ShowPage9() {
   Say(Medium, "Two descendants of SayOb, StreamSayOb and FileSayOb, already");
   SayLn(Medium, "send the lines to a C++ stream or a file instead of the screen.");
 
-  SayPara(Medium, "This copy of Orato was compiled with " +
-                      Span(Medium, BuiltWithCompiler(), NameAttr) + "; its build");
-  Say(Medium, "was set up by");
-  SayAttr(Medium, BuiltWithBuildTool(), NameAttr);
+  SayPara(Medium, "This copy of Orato was compiled with");
+  Say(Medium, Span(Medium, ToolName(BuiltWithCompiler(), kJoinedToolName), NameAttr) + ";");
+  Say(Medium, "its build was set up by");
+  SayAttr(Medium, ToolName(BuiltWithBuildTool(), kToolName), NameAttr);
   SayLn(Medium, "from the CMakeLists.txt files.");
 
   // Same margins and justification; only the colour changes.
   Narrow.SetParams(10, 60, 0x0a, true);
-  SayPara(Narrow, "Orato was made for the 80 x 25 text screen of the DOS PC and");
-  Say(Narrow, "rebuilt in C++20 for today's machines: it draws on an in-memory");
-  SayLn(Narrow, "PC, which the terminal host shows on your terminal.");
+  SayPara(Narrow, "Orato was made for the 80 x 25 screen of the DOS PC. Here it");
+  SayLn(Narrow, "draws on an in-memory PC that your terminal shows.");
 
-  SayPara(Narrow, "Every page of this demonstration is checked by the tests, which");
-  Say(Narrow, "compare each screen, cell by cell, with the golden screens kept");
-  SayLn(Narrow, "in tests/demo/golden.");
+  SayPara(Narrow, "The tests check every page, cell by cell, against the");
+  SayLn(Narrow, "golden screens in tests/demo/golden.");
 }
 
 }  // namespace orato

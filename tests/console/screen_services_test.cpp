@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "tests/console/console_fixture.h"
 
 namespace orato::testing {
@@ -191,6 +194,20 @@ TEST_F(ScreenServicesTest, TheCtrlBreakEntryReadsAsThreeOnceBreakCheckIsOff) {
   keyboard().Press({0, 0});
   EXPECT_EQ(ReadKeyCode(), 3);
   EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(ScreenServicesTest,
+       TheCtrlBreakEntryEndsTheProgramWith255ThroughTheExitChainWhileBreakCheckIsOn) {
+  ASSERT_TRUE(BreakCheck);
+  EXPECT_EXIT(
+      {
+        platform::SetExitChainHead([] { std::fputs("exit chain ran\n", stderr); });
+        keyboard().Press({0, 0});
+        ReadKeyCode();
+        std::fputs("went on\n", stderr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(255), "^exit chain ran\n$");
 }
 
 TEST_F(ScreenServicesTest, UpperCaseTextFoldsByteForByte) {

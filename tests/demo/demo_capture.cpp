@@ -1,9 +1,7 @@
 #include "tests/demo/demo_capture.h"
 
-#include "orato/console/console_state.h"
-#include "orato/console/screen_services.h"
 #include "orato/demo/building_blocks.h"
-#include "orato/demo/run_demo.h"
+#include "orato/demo/program.h"
 #include "orato/platform/exit_chain.h"
 #include "orato/platform/machine.h"
 #include "orato/platform/scripted_host.h"
@@ -39,11 +37,8 @@ DemoCapture Run() {
   platform::SetExitChainHead(nullptr);
   WatchPieces(NotePiece);
 
-  // The entry's start-up order.
-  StartScreenServices();
-  InitConsole();
-  StartFormatter();
-  RunDemo();
+  // What the entry runs, start-up order included.
+  StartAndRunDemo();
   result.end = golden::FromPc(platform::Pc().screen);
 
   WatchPieces(nullptr);

@@ -113,6 +113,20 @@ std::string TextInAttr(const Screen& s, std::uint8_t attr) {
   return ::testing::AssertionSuccess();
 }
 
+// What a piece shows: its bytes without the attribute codes (a marker 0 and the
+// attribute byte after it).
+std::string WithoutCodes(const Text& t) {
+  std::string out;
+  for (int i = 1; i <= t.Length(); ++i) {
+    if (t.At(i) == SayOb::kMarker) {
+      ++i;
+    } else {
+      out += static_cast<char>(t.At(i));
+    }
+  }
+  return out;
+}
+
 const DemoCapture& TheRun() {
   const DemoCapture& run = CaptureDemo();
   EXPECT_EQ(run.waits.size(), 9u);
@@ -130,9 +144,13 @@ TEST(Pages, EveryPieceKeepsWithinSixtySevenBytesWithBlanksOnlyInside) {
   for (const ScriptPiece& p : run.pieces) {
     const Text& t = p.bytes;
     EXPECT_LE(t.Length(), 67) << "page " << p.page << ": " << t.Str();
-    if (t.Empty()) continue;  // the empty SayLn of a page end or a blank line
-    EXPECT_NE(t.At(1), ' ') << "page " << p.page << ": " << t.Str();
-    EXPECT_NE(t.At(t.Length()), ' ') << "page " << p.page << ": " << t.Str();
+    const std::string shown = WithoutCodes(t);
+    if (shown.empty()) continue;  // the empty SayLn of a page end or a blank line
+    // The one exception: page 7's example begins with the blank of its own text.
+    if (shown != " White on Brown and Green") {
+      EXPECT_NE(shown.front(), ' ') << "page " << p.page << ": " << shown;
+    }
+    EXPECT_NE(shown.back(), ' ') << "page " << p.page << ": " << shown;
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "orato/console/screen_services.h"
+#include "orato/formatter/say_ob.h"
 #include "tests/demo/demo_capture.h"
 
 namespace orato::testing {
@@ -62,6 +64,15 @@ TEST(RunDemo, OpensInYellowAndClosesBelowTheFinalPrompt) {
   EXPECT_EQ(end.cursor_row, row + 4);
   EXPECT_EQ(end.cursor_col, 1);
   EXPECT_FALSE(end.cursor_visible);
+}
+
+TEST(RunDemo, SimonStartsInTheYellowThatInitConsoleSetNotInTheScreensAttribute) {
+  const DemoCapture& run = CaptureDemo();
+  ASSERT_EQ(run.waits.size(), 9u);
+  // The screen's attribute at start-up, which Simon would take before InitConsole.
+  ASSERT_EQ(StartupAttr, 0x07);
+  EXPECT_EQ(Simon.Attr(), 0x0e);
+  EXPECT_EQ(Simon.RunAttr(), 0x0e);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_P(DemoOnATerminalTest, ShowsEachPageThenLeavesTheLastScreenAndTheTerminalAs
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
   // The last page and the closing lines stay, the cursor under them, in its shape.
   EXPECT_EQ(ScreenDifferences(run.vt(), Golden()[kWaits], Look{}, Blinking::kMarked), "");
-  EXPECT_EQ(run.vt().cursor_row(), 25);
+  EXPECT_EQ(run.vt().cursor_row(), Golden()[kWaits].cursor_row);
   EXPECT_EQ(run.vt().cursor_col(), 1);
   EXPECT_TRUE(Contains(run.pty().output(), "\x1bP$q q\x1b\\"));  // it was asked for
   EXPECT_EQ(run.vt().cursor_shape(), 3);                         // VTERM_PROP_CURSORSHAPE_BAR_LEFT
@@ -131,6 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DemoOnATerminalTest, ::testing::Values(Size{25, 
                            return std::to_string(param_info.param.cols) + "x" +
                                   std::to_string(param_info.param.rows);
                          });
+
+TEST(DemoArgumentsTest, ArgumentsChangeNothing) {
+  EmulatedRun run(kDemo, 25, 80, {}, {"--help", "-h", "--version", "9", "/no/such/file", ""});
+  const auto deadline = Clock::now() + kTimeLimit;
+  ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, Golden(), Look{}, deadline));
+  ASSERT_TRUE(WIFEXITED(*run.pty().status()));
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
+  EXPECT_EQ(ScreenDifferences(run.vt(), Golden()[kWaits], Look{}, Blinking::kMarked), "");
+  ExpectTerminalGivenBack(run);
+}
 
 struct LookCase {
   const char* name;
