@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "orato/platform/machine.h"
 #include "orato/platform/terminal/terminal_host.h"
 
 namespace orato::platform {
@@ -26,7 +27,8 @@ TEST(TerminalHostClockTest, TimeOfDayIsLocalTimeSinceMidnightInHundredths) {
     SCOPED_TRACE(zone);
     setenv("TZ", zone, 1);
     tzset();
-    const TerminalHost host;
+    Machine pc;
+    const TerminalHost host(pc);
     const long long before = LocalMsNow();
     const std::uint32_t got = host.TimeOfDayMs();
     const long long after = LocalMsNow();
