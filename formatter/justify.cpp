@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 
+#include "orato/formatter/blank_spread.h"
 #include "orato/formatter/byte_scan.h"
 #include "orato/formatter/say_ob.h"
 
@@ -104,31 +105,6 @@ int BlanksOfMap(const LineMap& m, std::uint8_t* at) noexcept {
   return count;
 }
 
-// The pass inserts a blank in front of the blank it meets when seen / g > inserted / n,
-// compared exactly. After j insertions that holds first at the blank met as number
-// max (j, floor (j g / n)) + 1, counting from 0, and never once n are in. Of the m blanks
-// met, put (j, seen) is called for each that gets one; gives their count.
-template <class Put>
-int Insertions(int g, int n, int m, Put put) noexcept {
-  const int step = g / n;
-  const int step_rest = g % n;
-  int q = 0;  // floor (j g / n)
-  int rest = 0;
-  int j = 0;
-  for (; j < n; ++j) {
-    const int seen = (j > q ? j : q) + 1;
-    if (seen >= m) break;
-    put(j, seen);
-    q += step;
-    rest += step_rest;
-    if (rest >= n) {
-      rest -= n;
-      ++q;
-    }
-  }
-  return j;
-}
-
 // The line with a blank in front of each of the count blanks at the ascending indexes
 // `at`, written to `to`; gives its length. The 16 bytes after it are set, so that the
 // result can be read in blocks in turn.
@@ -211,11 +187,11 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept
       int met = counted;
       while (met < blanks && all[met] < start) ++met;
       inserted =
-          Insertions(g, needed, blanks - met, [&](int j, int seen) { at[j] = all[met + seen]; });
+          SpreadBlanks(g, needed, blanks - met, [&](int j, int seen) { at[j] = all[met + seen]; });
     } else {
       // From the last position but one down to max(Start, 1).
       const int last = blanks > counted && all[blanks - 1] == length - 1 ? blanks - 1 : blanks;
-      inserted = Insertions(g, needed, last - counted, [&](int j, int seen) {
+      inserted = SpreadBlanks(g, needed, last - counted, [&](int j, int seen) {
         at[Text::kCapacity - 1 - j] = all[last - 1 - seen];
       });
       inserts = at + Text::kCapacity - inserted;
