@@ -14,13 +14,6 @@ constexpr KeyCode kUnknownSequence = kEsc;
 // A typed character the code page lacks.
 constexpr KeyCode kUnmappable{'?', 0};
 
-// Longer than any key's sequence: the rest is swallowed up to its final byte.
-constexpr std::size_t kMaxSequence = 32;
-
-bool IsFinal(std::uint8_t b) {
-  return b >= 0x40 && b <= 0x7E;
-}
-
 std::optional<NamedKey> CursorKey(std::uint8_t final_byte) {
   switch (final_byte) {
     case 'A':
@@ -124,6 +117,11 @@ std::optional<KeyCode> ApplicationKeypad(std::uint8_t final_byte) {
   return KeyCode{static_cast<std::uint8_t>(kChars[i]), kScans[i]};
 }
 
+// The modifier bits of an xterm-style field: its value less one.
+int XtermModifiers(const CsiSequence& s, int field) {
+  return s.Modifiers(field) & mod::kXtermBits;
+}
+
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyCode>& keys) {
@@ -131,7 +129,7 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyCode>& keys) {
 }
 
 void KeyDecoder::Flush(std::vector<KeyCode>& keys) {
-  const bool bare = params_.empty() && intermediates_.empty() && !overflow_;
+  const bool bare = csi_.empty();
   switch (state_) {
     case State::kGround:
       return;
@@ -156,9 +154,7 @@ void KeyDecoder::Flush(std::vector<KeyCode>& keys) {
 
 void KeyDecoder::Start(State s) {
   state_ = s;
-  params_.clear();
-  intermediates_.clear();
-  overflow_ = false;
+  csi_.Start();
 }
 
 void KeyDecoder::Byte(std::uint8_t b, std::vector<KeyCode>& keys) {
@@ -171,10 +167,10 @@ void KeyDecoder::Byte(std::uint8_t b, std::vector<KeyCode>& keys) {
       return;
     case State::kCsi:
     case State::kSs3: {
-      if (Collect(b)) return;
+      if (csi_.Collect(b)) return;
       const State s = state_;
       state_ = State::kGround;
-      if (!IsFinal(b)) {
+      if (!IsCsiFinal(b)) {
         // Broken off by a byte that cannot be in a sequence: one key for what came
         // before, and the byte counts on its own.
         keys.push_back(kUnknownSequence);
@@ -193,7 +189,7 @@ void KeyDecoder::Byte(std::uint8_t b, std::vector<KeyCode>& keys) {
             ExtendedKey(static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + b - 'A'), 0));
       } else {
         keys.push_back(kUnknownSequence);
-        if (!IsFinal(b)) Byte(b, keys);
+        if (!IsCsiFinal(b)) Byte(b, keys);
       }
       return;
     case State::kUtf8:
@@ -239,66 +235,17 @@ void KeyDecoder::Escape(std::uint8_t b, std::vector<KeyCode>& keys) {
   }
 }
 
-bool KeyDecoder::Collect(std::uint8_t b) {
-  std::string* into = nullptr;
-  if (b >= 0x30 && b <= 0x3F) {
-    into = &params_;
-  } else if (b >= 0x20 && b <= 0x2F) {
-    into = &intermediates_;
-  } else {
-    return false;
-  }
-  if (params_.size() + intermediates_.size() < kMaxSequence) {
-    into->push_back(static_cast<char>(b));
-  } else {
-    overflow_ = true;
-  }
-  return true;
-}
-
-int KeyDecoder::ParamCount() const {
-  if (params_.empty()) return 0;
-  int n = 1;
-  for (char c : params_) n += c == ';';
-  return n;
-}
-
-int KeyDecoder::Param(int i, int def) const {
-  std::size_t start = 0;
-  for (int k = 0; k < i; ++k) {
-    start = params_.find(';', start);
-    if (start == std::string::npos) return def;
-    ++start;
-  }
-  int value = 0;
-  bool any = false;
-  for (std::size_t p = start; p < params_.size() && params_[p] != ';' && params_[p] != ':'; ++p) {
-    const char c = params_[p];
-    if (c < '0' || c > '9') return def;
-    if (value < 100000) value = value * 10 + (c - '0');
-    any = true;
-  }
-  return any ? value : def;
-}
-
-int KeyDecoder::Modifiers(int i) const {
-  const int p = Param(i, 1);
-  return p >= 1 ? (p - 1) & 0x0F : 0;
-}
-
 void KeyDecoder::DispatchCsi(std::uint8_t final_byte, std::vector<KeyCode>& keys) {
-  if (interpreter_ != nullptr && !overflow_ &&
-      interpreter_->TakeCsi(params_, intermediates_, final_byte, keys)) {
-    return;
-  }
-  // Private markers (< = > ?) begin replies to queries, which are not keys.
-  const bool plain = !overflow_ && intermediates_.empty() && (params_.empty() || params_[0] < 0x3C);
+  const CsiSequence seq = csi_.Finished(final_byte);
+  if (interpreter_ != nullptr && !csi_.overflow() && interpreter_->TakeCsi(seq, keys)) return;
+  // Private markers begin replies to queries, which are not keys.
+  const bool plain = !csi_.overflow() && seq.intermediates.empty() && seq.private_marker == 0;
   if (!plain) {
     keys.push_back(kUnknownSequence);
     return;
   }
   if (std::optional<NamedKey> k = CursorKey(final_byte)) {
-    keys.push_back(ExtendedKey(*k, Modifiers(1)));
+    keys.push_back(ExtendedKey(*k, XtermModifiers(seq, 1)));
     return;
   }
   if (std::optional<NamedKey> k = RxvtArrow(final_byte)) {
@@ -307,10 +254,10 @@ void KeyDecoder::DispatchCsi(std::uint8_t final_byte, std::vector<KeyCode>& keys
   }
   switch (final_byte) {
     case 'Z':
-      keys.push_back(ExtendedKey(NamedKey::kBackTab, Modifiers(1) | mod::kShift));
+      keys.push_back(ExtendedKey(NamedKey::kBackTab, XtermModifiers(seq, 1) | mod::kShift));
       return;
     case '[':
-      if (params_.empty()) {
+      if (seq.params.empty()) {
         Start(State::kLinuxFKey);
         return;
       }
@@ -319,8 +266,8 @@ void KeyDecoder::DispatchCsi(std::uint8_t final_byte, std::vector<KeyCode>& keys
     case '^':  // rxvt: with Ctrl
     case '$':  // rxvt: with Shift
     case '@':  // rxvt: with Ctrl and Shift
-      if (std::optional<TildeKey> t = TildeCode(Param(0, -1))) {
-        int mods = t->modifiers | Modifiers(1);
+      if (std::optional<TildeKey> t = TildeCode(seq.Param(0, 0, -1))) {
+        int mods = t->modifiers | XtermModifiers(seq, 1);
         if (final_byte == '^' || final_byte == '@') mods |= mod::kCtrl;
         if (final_byte == '$' || final_byte == '@') mods |= mod::kShift;
         keys.push_back(ExtendedKey(t->key, mods));
@@ -334,12 +281,13 @@ void KeyDecoder::DispatchCsi(std::uint8_t final_byte, std::vector<KeyCode>& keys
 }
 
 void KeyDecoder::DispatchSs3(std::uint8_t final_byte, std::vector<KeyCode>& keys) {
-  if (overflow_ || !intermediates_.empty()) {
+  const CsiSequence seq = csi_.Finished(final_byte);
+  if (csi_.overflow() || !seq.intermediates.empty()) {
     keys.push_back(kUnknownSequence);
     return;
   }
   // Some terminals put the modifier parameter between O and the final byte.
-  const int mods = Modifiers(ParamCount() - 1);
+  const int mods = XtermModifiers(seq, seq.FieldCount() - 1);
   if (std::optional<NamedKey> k = CursorKey(final_byte)) {
     keys.push_back(ExtendedKey(*k, mods));
   } else if (std::optional<NamedKey> a = RxvtArrow(final_byte)) {

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "orato/platform/pc_keyboard.h"
+#include "orato/platform/terminal/csi_sequence.h"
 
 namespace orato::platform {
 
@@ -21,9 +21,8 @@ inline constexpr int kEscapeTimeoutMs = 40;
 class CsiInterpreter {
  public:
   virtual ~CsiInterpreter() = default;
-  // params: the bytes 0x30-0x3F, ':' sub-parameters kept; true when taken.
-  virtual bool TakeCsi(std::string_view params, std::string_view intermediates,
-                       std::uint8_t final_byte, std::vector<KeyCode>& keys) = 0;
+  // True when taken.
+  virtual bool TakeCsi(const CsiSequence& sequence, std::vector<KeyCode>& keys) = 0;
 };
 
 class KeyDecoder {
@@ -54,24 +53,14 @@ class KeyDecoder {
   void Byte(std::uint8_t b, std::vector<KeyCode>& keys);
   void Ground(std::uint8_t b, std::vector<KeyCode>& keys);
   void Escape(std::uint8_t b, std::vector<KeyCode>& keys);
-  // Collects parameter and intermediate bytes; false when b breaks the sequence.
-  bool Collect(std::uint8_t b);
   void DispatchCsi(std::uint8_t final_byte, std::vector<KeyCode>& keys);
   void DispatchSs3(std::uint8_t final_byte, std::vector<KeyCode>& keys);
   void Utf8(std::uint8_t b, std::vector<KeyCode>& keys);
   void Start(State s);
 
-  // Numeric parameter i (sub-parameters after ':' ignored), or def when absent.
-  int Param(int i, int def) const;
-  int ParamCount() const;
-  // The modifier bits of an xterm-style parameter (1 + bits), 0 when absent.
-  int Modifiers(int i) const;
-
   CsiInterpreter* interpreter_ = nullptr;
   State state_ = State::kGround;
-  std::string params_;         // parameter bytes 0x30-0x3F
-  std::string intermediates_;  // bytes 0x20-0x2F
-  bool overflow_ = false;      // too long to be a key: unknown
+  CsiCollector csi_;  // of CSI and SS3 sequences; one too long to be a key is unknown
   char32_t code_point_ = 0;
   int utf8_needed_ = 0;
   int utf8_length_ = 0;

@@ -9,13 +9,6 @@
 namespace orato::platform {
 namespace {
 
-// The protocol's modifier bits.
-constexpr int kShiftBit = 1;
-constexpr int kAltBit = 2;
-constexpr int kCtrlBit = 4;
-constexpr int kCapsLockBit = 64;
-constexpr int kNumLockBit = 128;
-
 constexpr int kPress = 1;
 constexpr int kRelease = 3;
 
@@ -37,32 +30,6 @@ constexpr int kOtherModifiers[] = {57444, 57445, 57446, 57450, 57451, 57452, 574
 constexpr int kPrivateUseFirst = 0xE000;
 constexpr int kPrivateUseLast = 0xF8FF;
 
-// Sub-field `sub` of field `field` (fields split by ';', sub-fields by ':'), or def when
-// it is absent, empty or not a number.
-int Number(std::string_view params, int field, int sub, int def) {
-  std::size_t pos = 0;
-  for (int f = 0; f < field; ++f) {
-    pos = params.find(';', pos);
-    if (pos == std::string_view::npos) return def;
-    ++pos;
-  }
-  std::string_view text = params.substr(pos, params.find(';', pos) - pos);
-  std::size_t at = 0;
-  for (int s = 0; s < sub; ++s) {
-    at = text.find(':', at);
-    if (at == std::string_view::npos) return def;
-    ++at;
-  }
-  int value = 0;
-  bool any = false;
-  for (; at < text.size() && text[at] != ':'; ++at) {
-    if (text[at] < '0' || text[at] > '9') return def;
-    if (value < 10'000'000) value = value * 10 + (text[at] - '0');
-    any = true;
-  }
-  return any ? value : def;
-}
-
 // The finals of the functional keys' CSI forms.
 bool IsFunctionalFinal(std::uint8_t b) {
   return b == '~' || (b >= 'A' && b <= 'F') || b == 'H' || (b >= 'P' && b <= 'S');
@@ -81,9 +48,9 @@ char ShiftedAscii(char c) {
 char32_t TypedBy(int code, int modifiers) {
   if (code >= 0x80) return static_cast<char32_t>(code);
   const char c = static_cast<char>(code);
-  const bool shift = (modifiers & kShiftBit) != 0;
+  const bool shift = (modifiers & mod::kShift) != 0;
   if (c >= 'a' && c <= 'z') {
-    const bool caps = (modifiers & kCapsLockBit) != 0;
+    const bool caps = (modifiers & mod::kCapsLock) != 0;
     return static_cast<char32_t>(shift != caps ? ShiftedAscii(c) : c);
   }
   return static_cast<char32_t>(shift ? ShiftedAscii(c) : c);
@@ -121,10 +88,10 @@ KeyCode CharacterKey(char32_t c) {
 
 std::optional<KeyCode> TextKey(int code, int modifiers, char32_t text) {
   const bool ascii = code > 0 && code < 0x80;
-  if (ascii && (modifiers & kAltBit) != 0) {
+  if (ascii && (modifiers & mod::kAlt) != 0) {
     if (std::optional<KeyCode> k = AltKeyOfByte(static_cast<std::uint8_t>(code))) return k;
   }
-  if (ascii && (modifiers & kCtrlBit) != 0) {
+  if (ascii && (modifiers & mod::kCtrl) != 0) {
     if (std::optional<KeyCode> k = CtrlKey(code)) return k;
   }
   if (text >= 0x20 && text != 0x7F) return CharacterKey(text);
@@ -135,8 +102,8 @@ std::optional<KeyCode> TextKey(int code, int modifiers, char32_t text) {
 std::optional<KeyCode> KeypadKey(int code, int modifiers) {
   using K = NamedKey;
   const int i = code - kKeypad0;
-  const int mods = modifiers & (kAltBit | kCtrlBit);
-  const bool digits = ((modifiers & kNumLockBit) != 0) != ((modifiers & kShiftBit) != 0);
+  const int mods = modifiers & (mod::kAlt | mod::kCtrl);
+  const bool digits = ((modifiers & mod::kNumLock) != 0) != ((modifiers & mod::kShift) != 0);
   static constexpr K kMoves[] = {K::kInsert, K::kEnd,   K::kDown, K::kPageDown, K::kLeft,
                                  K::kCentre, K::kRight, K::kHome, K::kUp,       K::kPageUp};
   static constexpr std::uint8_t kDigitScans[] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
@@ -157,7 +124,7 @@ std::optional<KeyCode> KeypadKey(int code, int modifiers) {
     case 14:
       return KeyCode{'+', 0x4E};
     case 15:
-      return KeyCode{static_cast<std::uint8_t>((modifiers & kCtrlBit) != 0 ? 10 : 13), 0x1C};
+      return KeyCode{static_cast<std::uint8_t>((modifiers & mod::kCtrl) != 0 ? 10 : 13), 0x1C};
     case 16:
       return KeyCode{'=', 0x0D};
     case 17:
@@ -174,16 +141,16 @@ std::optional<KeyCode> KeypadKey(int code, int modifiers) {
 // The PC key of a key event that is neither a modifier nor a lock key; none for keys
 // the PC lacks (F13 and above, media keys, Print Screen, Pause, Menu).
 std::optional<KeyCode> PcKeyOf(int code, int modifiers, char32_t text) {
-  const bool alt = (modifiers & kAltBit) != 0;
-  const bool ctrl = (modifiers & kCtrlBit) != 0;
+  const bool alt = (modifiers & mod::kAlt) != 0;
+  const bool ctrl = (modifiers & mod::kCtrl) != 0;
   switch (code) {
     case 27:
       return KeyCode{27, 0x01};
     case 13:
       return alt ? KeyCode{0, 0x1C} : KeyCode{static_cast<std::uint8_t>(ctrl ? 10 : 13), 0x1C};
     case 9:
-      if ((modifiers & (kShiftBit | kAltBit | kCtrlBit)) == 0) return KeyCode{9, 0x0F};
-      return ExtendedKey(NamedKey::kBackTab, modifiers & (kShiftBit | kAltBit | kCtrlBit));
+      if ((modifiers & (mod::kShift | mod::kAlt | mod::kCtrl)) == 0) return KeyCode{9, 0x0F};
+      return ExtendedKey(NamedKey::kBackTab, modifiers & (mod::kShift | mod::kAlt | mod::kCtrl));
     case 8:
     case 127:
       return alt ? KeyCode{0, 0x0E} : KeyCode{static_cast<std::uint8_t>(ctrl ? 0x7F : 8), 0x0E};
@@ -197,17 +164,16 @@ std::optional<KeyCode> PcKeyOf(int code, int modifiers, char32_t text) {
 
 }  // namespace
 
-bool KittyKeyboard::TakeCsi(std::string_view params, std::string_view intermediates,
-                            std::uint8_t final_byte, std::vector<KeyCode>& keys) {
-  if (!intermediates.empty()) return false;
-  if (!params.empty() && params[0] == '?') {
+bool KittyKeyboard::TakeCsi(const CsiSequence& seq, std::vector<KeyCode>& keys) {
+  if (!seq.intermediates.empty()) return false;
+  const std::uint8_t final_byte = seq.final_byte;
+  if (seq.private_marker == '?') {
     if (final_byte == 'u') flags_reply_ = true;
     return final_byte == 'u' || final_byte == 'c';  // replies, never keys
   }
-  if (!params.empty() && params[0] >= 0x3C) return false;  // other private markers
-  const int modifier_field = Number(params, 1, 0, 1);
-  const Event e{Number(params, 0, 0, -1), modifier_field >= 1 ? modifier_field - 1 : 0,
-                Number(params, 1, 1, kPress), static_cast<char32_t>(Number(params, 2, 0, 0))};
+  if (seq.private_marker != 0) return false;  // other private markers
+  const Event e{seq.Param(0, 0, -1), seq.Modifiers(1), seq.Param(1, 1, kPress),
+                static_cast<char32_t>(seq.Param(2, 0, 0))};
   if (final_byte == 'u' || (final_byte == '~' && e.code == kKeypadBegin)) {
     if (e.code < 0) return false;
     KeyEvent(e, keys);
@@ -278,12 +244,12 @@ void KittyKeyboard::Correct(int modifiers, const std::vector<KeyCode>& keys) {
       left = true;  // the side is not told
     }
   };
-  fix((modifiers & kShiftBit) != 0, left_shift_, right_shift_);
-  fix((modifiers & kCtrlBit) != 0, left_ctrl_, right_ctrl_);
-  fix((modifiers & kAltBit) != 0, left_alt_, right_alt_);
+  fix((modifiers & mod::kShift) != 0, left_shift_, right_shift_);
+  fix((modifiers & mod::kCtrl) != 0, left_ctrl_, right_ctrl_);
+  fix((modifiers & mod::kAlt) != 0, left_alt_, right_alt_);
   std::uint8_t locks = 0;
-  if ((modifiers & kCapsLockBit) != 0) locks |= shift::kCapsLock;
-  if ((modifiers & kNumLockBit) != 0) locks |= shift::kNumLock;
+  if ((modifiers & mod::kCapsLock) != 0) locks |= shift::kCapsLock;
+  if ((modifiers & mod::kNumLock) != 0) locks |= shift::kNumLock;
   // Scroll Lock has no bit: it keeps what its key made it.
   Change({.mask = 0x0F | shift::kCapsLock | shift::kNumLock,
           .bits = static_cast<std::uint8_t>(HeldBits() | locks)},

@@ -19,8 +19,7 @@ class KittyKeyboard final : public CsiInterpreter {
  public:
   // Replies to the query; key events in CSI u form; the press and repeat events of the
   // functional keys in their CSI forms are left to the decoder, their releases taken.
-  bool TakeCsi(std::string_view params, std::string_view intermediates, std::uint8_t final_byte,
-               std::vector<KeyCode>& keys) override;
+  bool TakeCsi(const CsiSequence& sequence, std::vector<KeyCode>& keys) override;
 
   // A flags reply came: the terminal speaks the protocol.
   bool Spoken() const { return flags_reply_; }

@@ -7,16 +7,9 @@
 #include <optional>
 
 #include "orato/platform/pc_keyboard.h"
+#include "orato/platform/terminal/csi_sequence.h"
 
 namespace orato::platform {
-
-// Modifier bits as terminals report them (xterm's parameter less one).
-namespace mod {
-inline constexpr int kShift = 1;
-inline constexpr int kAlt = 2;
-inline constexpr int kCtrl = 4;
-inline constexpr int kMeta = 8;  // taken as Alt
-}  // namespace mod
 
 enum class NamedKey : std::uint8_t {
   kUp,
@@ -58,7 +51,7 @@ KeyCode KeyOfByte(std::uint8_t byte);
 // Alt form of that key.
 std::optional<KeyCode> AltKeyOfByte(std::uint8_t byte);
 
-// A cursor or function key with modifiers; Alt wins over Ctrl, Ctrl over Shift, as
+// A cursor or function key with modifiers (mod:: bits); Alt wins over Ctrl, Ctrl over Shift, as
 // in the BIOS.
 KeyCode ExtendedKey(NamedKey key, int modifiers);
 

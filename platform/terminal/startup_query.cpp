@@ -77,17 +77,18 @@ void QueryReplies::Byte(char b) {
       if (b == '[' || b == 'P') {
         sequence_ += b;
         state_ = b == '[' ? State::kCsi : State::kDcs;
+        csi_.Start();
       } else {
         NotAReply(b);
       }
       return;
     case State::kCsi:
-      if (u >= 0x20 && u <= 0x3F) {
+      if (csi_.Collect(u)) {
         sequence_ += b;
-      } else if (u >= 0x40 && u <= 0x7E) {
+      } else if (IsCsiFinal(u)) {
         sequence_ += b;
         // Replies carry a private marker; keys never do.
-        if (sequence_.size() > 2 && sequence_[2] == '?') {
+        if (csi_.Finished(u).private_marker == '?') {
           if (b == 'c') answered_ = true;
           if (b == 'u') keys_ += sequence_;
           sequence_.clear();

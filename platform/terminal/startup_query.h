@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "orato/platform/terminal/csi_sequence.h"
+
 namespace orato::platform {
 
 // Sorts what the terminal sends after the query into its answers and what goes on to
@@ -41,7 +43,8 @@ class QueryReplies {
   void EndDcs();
 
   State state_ = State::kGround;
-  std::string sequence_;
+  std::string sequence_;  // as it came, for the keys when it is none of the answers
+  CsiCollector csi_;
   std::string keys_;
   std::optional<int> shape_;
   bool answered_ = false;
