@@ -6,7 +6,7 @@
 
 namespace orato {
 
-bool ForwardPass = false;
+constinit thread_local bool ForwardPass = false;
 
 // Usable before the start-up too, in the power-up attribute.
 constinit SayOb Simon{0, 0, 5, 70, true, 0x07, 0x07};

@@ -66,7 +66,7 @@ class SayOb : public TextLine {
   void JustOff() noexcept { justify_ = false; }
 
   // Text switched to attr and, after it, back to the current Attr; cut to 255 bytes.
-  Text AttrStr(Text text, std::uint8_t attr) const noexcept;
+  [[nodiscard]] Text AttrStr(Text text, std::uint8_t attr) const noexcept;
 
   // Appends text; a paragraph starts first if it begins with five blanks (behind a code,
   // too) or holds the mark "@NEW", which becomes the five blanks.
@@ -99,9 +99,10 @@ class SayOb : public TextLine {
   std::uint8_t run_attr_ = 0;
 };
 
-// Direction of the next justification pass, shared by every formatter: false is right
-// to left. Every pass flips it.
-extern bool ForwardPass;
+// Direction of the next justification pass, shared by every formatter of a thread: false
+// is right to left. Every pass flips it. One per thread, so that formatters on different
+// threads neither race nor depend on one another.
+extern constinit thread_local bool ForwardPass;
 
 // The library's ready-made formatter.
 extern SayOb Simon;

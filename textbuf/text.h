@@ -27,9 +27,12 @@ class Text {
   constexpr Text(std::string_view s) noexcept {  // NOLINT(google-explicit-constructor)
     Assign(s.data(), s.size());
   }
+  // As a string_view: more than 255 bytes are cut like any text.
+  Text(const std::string& s) noexcept  // NOLINT(google-explicit-constructor)
+      : Text(std::string_view(s)) {}
   constexpr Text(const char* s, std::size_t n) noexcept { Assign(s, n); }
 
-  static constexpr Text Char(std::uint8_t c) noexcept {
+  [[nodiscard]] static constexpr Text Char(std::uint8_t c) noexcept {
     Text t;
     t.bytes_[0] = c;
     t.len_ = 1;
@@ -63,14 +66,14 @@ class Text {
     len_ = static_cast<std::uint8_t>(len_ + take);
     return *this;
   }
-  friend constexpr Text operator+(Text left, const Text& right) noexcept {
+  [[nodiscard]] friend constexpr Text operator+(Text left, const Text& right) noexcept {
     left += right;
     return left;
   }
 
   // Copy of a range: a start below 1 counts as 1; a start past the end or a count
   // below 1 gives the empty text; the count is cut to the bytes that remain.
-  constexpr Text Copy(int start, int count) const noexcept {
+  [[nodiscard]] constexpr Text Copy(int start, int count) const noexcept {
     Text t;
     if (start < 1) start = 1;
     if (start > len_ || count < 1) return t;
@@ -174,7 +177,7 @@ static_assert(sizeof(Text) == 256);
 
 // Position of the leftmost occurrence of needle in haystack, or 0. The empty text is
 // found at position 1 of any non-empty text and not at all in the empty text.
-constexpr int Pos(const Text& needle, const Text& haystack) noexcept {
+[[nodiscard]] constexpr int Pos(const Text& needle, const Text& haystack) noexcept {
   const int n = needle.Length(), h = haystack.Length();
   if (h == 0) return 0;
   for (int p = 1; p + n - 1 <= h; ++p) {

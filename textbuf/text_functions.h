@@ -9,16 +9,16 @@
 namespace orato {
 
 // S without the run of ch at its start.
-Text StripLead(Text s, std::uint8_t ch) noexcept;
+[[nodiscard]] Text StripLead(Text s, std::uint8_t ch) noexcept;
 // S without the run of ch at its end.
-Text StripTrail(Text s, std::uint8_t ch) noexcept;
+[[nodiscard]] Text StripTrail(Text s, std::uint8_t ch) noexcept;
 // The characters of s from position first through position last; empty when the range is
 // empty or starts past the end. Last 255 reaches the last possible position.
-Text SubText(const Text& s, std::uint8_t first, std::uint8_t last) noexcept;
+[[nodiscard]] Text SubText(const Text& s, std::uint8_t first, std::uint8_t last) noexcept;
 // Replaces the first occurrence of find in s, compared after case folding, by repl,
 // keeping at most 255 bytes. An empty find matches at the front of a non-empty s.
 void ReplaceFirst(Text& s, Text find, Text repl) noexcept;
 // True for the characters that end a sentence: . ! ? ; :
-bool EndsSentence(std::uint8_t ch) noexcept;
+[[nodiscard]] bool EndsSentence(std::uint8_t ch) noexcept;
 
 }  // namespace orato

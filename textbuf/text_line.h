@@ -31,7 +31,7 @@ class TextLine {
   // The buffer followed by t, cut to 255 bytes; t may be the buffer itself.
   void AppendText(const Text& t) noexcept { buf_ += t; }
   // SubText of the buffer; the buffer is unchanged.
-  Text Slice(std::uint8_t first, std::uint8_t last) const noexcept;
+  [[nodiscard]] Text Slice(std::uint8_t first, std::uint8_t last) const noexcept;
 
  protected:
   std::uint8_t tag1_ = 0;

@@ -2,7 +2,10 @@
 // passes, and the lines that no pass can widen.
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/formatter/formatter_fixture.h"
 
@@ -83,6 +86,41 @@ TEST_F(JustifyTest, FormattersShareOneAlternation) {
   EXPECT_EQ(first.Justify("one two three four five").Str(), "one  two  three  four five");
   EXPECT_EQ(second.Justify("one two three four five").Str(), "one two  three  four  five");
   EXPECT_FALSE(ForwardPass);
+}
+
+// Justified paragraphs whose every line depends on the direction left by the one before.
+std::vector<std::string> FormatOnThisThread() {
+  RecordingSayOb f{0, 0, 1, 31, true, 0x07, 0x07};
+  static const char* const kWords[] = {"a", "bb", "ccc", "dddd", "e.", "ff,", "ggggg"};
+  for (int i = 0; i < 4000; ++i) {
+    if (i % 97 == 0) {
+      f.SayPara(kWords[i % 7]);
+    } else {
+      f.Say(kWords[(i * 5 + i / 7) % 7]);
+    }
+  }
+  f.SayLn("");
+  return f.lines;
+}
+
+TEST_F(JustifyTest, EachThreadHasItsOwnAlternation) {
+  std::vector<std::string> fresh;
+  std::thread([&] { fresh = FormatOnThisThread(); }).join();
+  ASSERT_GT(fresh.size(), 500u);
+
+  constexpr int kThreads = 6;
+  std::vector<std::vector<std::string>> got(kThreads);
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      got[t] = FormatOnThisThread();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(got[t], fresh) << "thread " << t;
+  EXPECT_FALSE(ForwardPass) << "the other threads' passes leave this thread's direction alone";
 }
 
 TEST_F(JustifyTest, LinesOutOfTheBufferAreWidenedToTheWidthAroundTheirCodes) {

@@ -43,6 +43,15 @@ TEST_F(RunningTextTest, PiecesJoinWithOneBlankOrTwoAfterASentenceEnd) {
        },
        {"{07}Hello.  {07}World {07}"},
        ""},
+      {"std::string pieces, as texts",
+       20,
+       [](auto& f) {
+         const std::string hello = "Hello.";
+         f.Say(hello);
+         f.SayLn(std::string("World"));
+       },
+       {"{07}Hello.  {07}World"},
+       ""},
       {"a trailing code is stepped over",
        30,
        [](auto& f) {

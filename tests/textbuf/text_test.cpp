@@ -19,6 +19,9 @@ TEST(TextTest, ConstructionCutsAt255Bytes) {
   EXPECT_EQ(Of(long_text).Length(), 255);
   EXPECT_EQ(Text(long_text.c_str()).Length(), 255);
   EXPECT_EQ(Text(long_text.data(), 256).Length(), 255);
+  const Text from_string = long_text;
+  EXPECT_EQ(from_string.View(), std::string_view(long_text).substr(0, 255));
+  EXPECT_EQ(Text(std::string("a\0b", 3)).View(), std::string_view("a\0b", 3));
   const Text with_zero("a\0b", 3);
   EXPECT_EQ(with_zero.View(), std::string_view("a\0b", 3));
   EXPECT_EQ(Text::Char(0).View(), std::string_view("\0", 1));
