@@ -16,7 +16,9 @@ bool halting = false;
     halting = true;
     RunExitChain();
     Host* host = Pc().host;
-    if (host != nullptr && !host->Shutdown() && error_place == nullptr) {
+    // A failed last frame is an error only for an end that had none: a signal's
+    // status, or a terminal that is gone, stays what it was.
+    if (host != nullptr && !host->Shutdown() && code == 0 && error_place == nullptr) {
       code = kWriteFault;
       error_place = "exit";
     }

@@ -10,7 +10,8 @@
 namespace orato::platform {
 namespace {
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
+                                 SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 constexpr std::size_t kMaxSequence = 96;
 
 int in_fd = -1;
@@ -35,9 +36,11 @@ void OnCrash(int sig, siginfo_t* info, void* /*context*/) {
     tcsetattr(in_fd, TCSANOW, &saved_settings);
   }
   sigaction(sig, &earlier[sig], nullptr);
-  // A signal that was sent is sent again, to the earlier action, once this handler
-  // returns. A real fault needs nothing: its instruction runs again and faults again.
-  if (info == nullptr || info->si_code <= 0) raise(sig);
+  // A signal that was sent, or one that no instruction repeats, is sent again, to the
+  // earlier action, once this handler returns. A real fault needs nothing: its
+  // instruction runs again and faults again.
+  const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+  if (!fault || info == nullptr || info->si_code <= 0) raise(sig);
   errno = saved_errno;
 }
 

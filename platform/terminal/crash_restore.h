@@ -1,5 +1,6 @@
-// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) must not leave the terminal raw
-// and without a cursor. The handler gives the terminal back with async-signal-safe
+// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), or another signal whose default
+// dumps core (SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ), must not leave the terminal raw and
+// without a cursor. The handler gives the terminal back with async-signal-safe
 // calls only (one write of a prepared sequence, tcsetattr), then lets the signal take
 // the action it had before.
 #pragma once

@@ -17,7 +17,12 @@ bool resized = false;
 bool stop_asked = false;
 bool continued = false;
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int kSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+// Every catchable signal whose default ends the process without a fault behind it; the
+// real-time ones follow. SIGQUIT, whose default also dumps core, ends from here as the
+// other keyboard signals do.
+constexpr int kTerminating[] = {SIGTERM, SIGHUP, SIGINT,    SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1,
+                                SIGUSR2, SIGIO,  SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR};
 
 void OnSignal(int sig) {
   const int saved_errno = errno;
@@ -42,6 +47,14 @@ bool SignalPipe::Install(std::string& error) {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;
   for (int sig : kSignals) sigaction(sig, &sa, nullptr);
+  auto answer = [&sa](int sig) {
+    // One that the program was started with ignored would not have ended it.
+    struct sigaction found {};
+    if (sigaction(sig, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) return;
+    sigaction(sig, &sa, nullptr);
+  };
+  for (int sig : kTerminating) answer(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) answer(sig);
   return true;
 }
 

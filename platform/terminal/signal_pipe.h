@@ -1,6 +1,8 @@
-// The signals the host answers from normal context: SIGTERM, SIGHUP, SIGQUIT and
-// SIGINT end the program, SIGWINCH redraws, SIGTSTP stops it once the terminal is
-// given back, SIGCONT takes the terminal again. Their handler only writes the signal's
+// The signals the host answers from normal context: SIGTERM, SIGHUP, SIGQUIT, SIGINT
+// and every other catchable signal whose default ends the process without a fault
+// (SIGUSR1, SIGALRM, SIGPIPE, the real-time ones, ...) end the program; SIGWINCH
+// redraws, SIGTSTP stops it once the terminal is given back, SIGCONT takes the
+// terminal again. Their handler only writes the signal's
 // number into a pipe that the key wait sleeps on. Installed without SA_RESTART, so
 // that a blocked write or wait returns and looks at the pipe.
 #pragma once

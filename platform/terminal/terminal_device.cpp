@@ -6,10 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace orato::platform {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kStuckTimeoutMs = 1000;
 
@@ -21,9 +26,22 @@ int SetAttr(int fd, int when, const termios& t) {
   return r;
 }
 
+// A second, non-blocking description of the terminal that fd is open on.
+int OpenNonBlocking(int fd) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  int w = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (w < 0) {
+    char name[256];
+    if (ttyname_r(fd, name, sizeof name) != 0) return -1;
+    w = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
+  return w;
+}
+
 }  // namespace
 
 TerminalDevice::~TerminalDevice() {
+  if (write_fd_ >= 0 && write_fd_ != out_fd_) close(write_fd_);
   if (opened_tty_) close(in_fd_);
 }
 
@@ -31,6 +49,8 @@ bool TerminalDevice::Open(std::string& error) {
   if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
     in_fd_ = STDIN_FILENO;
     out_fd_ = STDOUT_FILENO;
+    write_fd_ = OpenNonBlocking(out_fd_);
+    if (write_fd_ < 0) write_fd_ = out_fd_;
     return true;
   }
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -42,6 +62,8 @@ bool TerminalDevice::Open(std::string& error) {
   }
   in_fd_ = out_fd_ = fd;
   opened_tty_ = true;
+  write_fd_ = OpenNonBlocking(out_fd_);
+  if (write_fd_ < 0) write_fd_ = out_fd_;
   return true;
 }
 
@@ -78,7 +100,11 @@ bool TerminalDevice::SetSignalKeys(bool on) {
 }
 
 bool TerminalDevice::Restore(bool drain) {
-  return SetAttr(in_fd_, drain ? TCSADRAIN : TCSANOW, saved_) == 0;
+  // Only the input settings differ from the user's, so output already written does not
+  // need the wait; it is there so that the shell's prompt comes after our last frame.
+  // A signal that interrupts the wait gives it up.
+  if (drain && tcsetattr(in_fd_, TCSADRAIN, &saved_) == 0) return true;
+  return SetAttr(in_fd_, TCSANOW, saved_) == 0;
 }
 
 TerminalSize TerminalDevice::Size() const {
@@ -93,17 +119,28 @@ TerminalSize TerminalDevice::Size() const {
 int TerminalDevice::WriteAll(std::string_view data, bool (*ending)()) {
   std::size_t done = 0;
   while (done < data.size()) {
-    const ssize_t n = write(out_fd_, data.data() + done, data.size() - done);
+    const ssize_t n = write(write_fd_, data.data() + done, data.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
     }
     if (n == 0) return EIO;
     if (errno != EINTR && errno != EAGAIN) return errno;
-    // Interrupted, or no room in a non-blocking terminal: wait until it takes more.
-    const bool stop_soon = ending != nullptr && ending();
-    pollfd p{out_fd_, POLLOUT, 0};
-    const int r = poll(&p, 1, stop_soon ? kStuckTimeoutMs : -1);
+    // Interrupted, or no room: wait until it takes more, or until the end is asked for.
+    // One second from the request on, for this write and those after it.
+    if (!give_up_ && ending != nullptr && ending()) {
+      give_up_ = Clock::now() + std::chrono::milliseconds(kStuckTimeoutMs);
+    }
+    int timeout = -1;
+    if (give_up_) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*give_up_ - Clock::now());
+      if (left.count() <= 0) return ETIMEDOUT;
+      timeout = static_cast<int>(left.count());
+    }
+    pollfd fds[2] = {{write_fd_, POLLOUT, 0}, {wake_fd_, POLLIN, 0}};
+    // The wake-up only with `ending` to take what woke it, or it would wake at once again.
+    const nfds_t count = wake_fd_ >= 0 && ending != nullptr && !give_up_ ? 2 : 1;
+    const int r = poll(fds, count, timeout);
     if (r == 0) return ETIMEDOUT;
     if (r < 0 && errno != EINTR) return errno;
   }

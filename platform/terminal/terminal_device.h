@@ -5,6 +5,8 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,15 +41,20 @@ class TerminalDevice {
   const termios& saved() const { return saved_; }
   int input_fd() const { return in_fd_; }
   int output_fd() const { return out_fd_; }
+  // Where writes go: the output, non-blocking where it could be opened so.
+  int write_fd() const { return write_fd_; }
 
   // The window size; the PC's size when the terminal does not say.
   TerminalSize Size() const;
 
-  // Writes all of data, resuming after partial writes and interruptions. When an
-  // interruption came with a request to end (`ending`, asked after each one), a
-  // terminal that takes no output for a second counts as failed (ETIMEDOUT), so
-  // that a stuck terminal cannot hold the program. Returns 0 or the errno.
+  // Writes all of data. The writes never block: while the terminal takes no more, it
+  // sleeps until it does or `wake_fd` (see WakeOn) becomes readable, and asks `ending`.
+  // Once a request to end has come, a terminal that does not take this and every later
+  // write within a second of it counts as failed (ETIMEDOUT), so that a stuck terminal
+  // cannot hold the program. Returns 0 or the errno (EIO: the terminal is gone).
   int WriteAll(std::string_view data, bool (*ending)());
+  // What wakes a write that waits for room: the signal pipe.
+  void WakeOn(int wake_fd) { wake_fd_ = wake_fd; }
 
   // One read of what is there; the count, 0 at the end of input, -1 with errno.
   ssize_t Read(char* buffer, std::size_t size);
@@ -55,6 +62,12 @@ class TerminalDevice {
  private:
   int in_fd_ = -1;
   int out_fd_ = -1;
+  // The output opened again, non-blocking: a file description of our own, so that the
+  // shell's stays as it is. out_fd_ itself where that cannot be done.
+  int write_fd_ = -1;
+  int wake_fd_ = -1;
+  // When writes give up, once the end has been asked for.
+  std::optional<std::chrono::steady_clock::time_point> give_up_;
   bool opened_tty_ = false;  // /dev/tty, ours to close
   termios saved_{};
   termios raw_{};

@@ -41,8 +41,10 @@ bool StartTerminalHost(Machine& pc) {
 
 bool TerminalHost::Start(std::string& error) {
   if (!tty_.Open(error) || !SignalPipe::Install(error) || !tty_.EnterRaw(error)) return false;
+  tty_.WakeOn(SignalPipe::fd());
   break_flag_ = tty_.SignalKeysAtStart();
-  InstallCrashRestore(tty_.input_fd(), tty_.output_fd(), tty_.saved());
+  // Never blocking, so that a crash on a stuck terminal still ends.
+  InstallCrashRestore(tty_.input_fd(), tty_.write_fd(), tty_.saved());
   size_ = tty_.Size();
   LearnTheTerminal(
       input_.Start(OpenLinuxConsoleKeyboard(tty_.input_fd(), std::getenv("TERM")), pc_.keyboard));
@@ -120,15 +122,17 @@ void TerminalHost::StopKeyReports(const char* place) {
   const int error = tty_.WriteAll(pop, SignalPipe::EndRequested);
   input_.Popped();
   PrepareCrashRestore();
-  if (error != 0) WriteFailed(place);
+  if (error != 0) WriteFailed(place, error);
 }
 
 void TerminalHost::WriteControl(std::string_view bytes, const char* place) {
-  if (tty_.WriteAll(bytes, SignalPipe::EndRequested) != 0) WriteFailed(place);
+  if (const int error = tty_.WriteAll(bytes, SignalPipe::EndRequested)) WriteFailed(place, error);
 }
 
-void TerminalHost::WriteFailed(const char* place) {
+void TerminalHost::WriteFailed(const char* place, int error) {
   if (const int sig = SignalPipe::Termination()) Halt(128 + sig);
+  // The terminal is gone (its window closed): the end the hang-up signal gives.
+  if (error == EIO) Halt(128 + SIGHUP);
   RuntimeError(kWriteFault, place);
 }
 
@@ -206,8 +210,7 @@ void TerminalHost::SendFrame(const char* place) {
   if (error == 0) return;
   broken_frame_ = true;
   renderer_.Invalidate();
-  if (const int sig = SignalPipe::Termination()) Halt(128 + sig);
-  RuntimeError(kWriteFault, place);
+  WriteFailed(place, error);
 }
 
 void TerminalHost::PrepareCrashRestore() {

@@ -49,7 +49,9 @@ class TerminalHost final : public Host {
   void StartKeyReports(const char* place);
   void StopKeyReports(const char* place);
   void WriteControl(std::string_view bytes, const char* place);
-  [[noreturn]] void WriteFailed(const char* place);
+  // The end a failed write gives: the signal's that asked for the end, the hang-up's
+  // when the terminal is gone, else run-time error 101 at `place`.
+  [[noreturn]] void WriteFailed(const char* place, int error);
   // Ends the program on a terminating signal; takes a new size after a resize; gives
   // the terminal back for a stop and takes it again after.
   void AnswerSignals();

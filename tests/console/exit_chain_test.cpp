@@ -68,6 +68,13 @@ TEST_F(ExitChainTest, HaltRunsTheChainThenTheHostShutdown) {
         platform::Halt(0);
       },
       ::testing::ExitedWithCode(101), "Runtime error 101 at exit\\.");
+  // An end that had its own status (a signal's, the hang-up's) keeps it.
+  EXPECT_EXIT(
+      {
+        host_.FailShutdown();
+        platform::Halt(128 + 15);
+      },
+      ::testing::ExitedWithCode(143), "^$");
 }
 
 TEST_F(ExitChainTest, AWaitThatCanNeverEndIsARunTimeErrorNotAHang) {

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -224,6 +225,36 @@ bool PtySession::Stopped() const {
   // pid (name) state ...: the name may hold blanks, so look after its last ')'.
   const std::size_t close = line.rfind(')');
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
+
+std::optional<short> PtySession::PollEvents() const {
+  std::ifstream syscall("/proc/" + std::to_string(program_) + "/syscall");
+  std::string number, fds;
+  syscall >> number >> fds;
+  if ((number != "7" && number != "271") || fds.rfind("0x", 0) != 0) return std::nullopt;
+  pollfd first{};
+  iovec local{&first, sizeof first};
+  iovec remote{reinterpret_cast<void*>(std::stoull(fds.substr(2), nullptr, 16)), sizeof first};
+  if (process_vm_readv(program_, &local, 1, &remote, 1, 0) != sizeof first) return std::nullopt;
+  return first.events;
+}
+
+bool PtySession::AsleepWithoutReading(Clock::time_point deadline) {
+  for (;;) {
+    Reap();
+    if (status_ || (Sleeps() > sleeps_at_event_ && PollEvents())) return true;
+    if (Clock::now() >= deadline) return false;
+    poll(nullptr, 0, 5);
+  }
+}
+
+bool PtySession::EndedWithoutReading(Clock::time_point deadline) {
+  for (;;) {
+    Reap();
+    if (status_) return true;
+    if (Clock::now() >= deadline) return false;
+    poll(nullptr, 0, 5);
+  }
 }
 
 void PtySession::Type(std::string_view keys) {

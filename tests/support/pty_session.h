@@ -69,6 +69,14 @@ class PtySession {
   std::optional<long long> PollTimeoutWhenBlocked(Clock::time_point deadline);
   // Stopped by a signal (job control).
   bool Stopped() const;
+  // The events the program waits for on the first descriptor of the poll it is blocked
+  // in (POLLOUT: it waits to write); nothing when it is not blocked in poll.
+  std::optional<short> PollEvents() const;
+  // Waits, without reading the program's output (a terminal that takes none), until
+  // the program has gone to sleep in a poll after the last event, or has ended.
+  bool AsleepWithoutReading(Clock::time_point deadline);
+  // The same until it has ended; the wait status is then status().
+  bool EndedWithoutReading(Clock::time_point deadline);
 
   void Type(std::string_view keys);
   // Types a great deal at once, taking the output meanwhile, as a paste does.

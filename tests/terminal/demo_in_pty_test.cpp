@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <random>
 #include <string>
@@ -320,13 +323,45 @@ TEST_P(DemoSignalTest, EndsWith128PlusTheSignalAndGivesTheTerminalBack) {
   ExpectTerminalGivenBack(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, DemoSignalTest,
-                         ::testing::Values(SignalCase{SIGTERM, 1}, SignalCase{SIGHUP, 7},
-                                           SignalCase{SIGQUIT, 9}),
-                         [](const auto& param_info) {
-                           return std::string(sigabbrev_np(param_info.param.sig)) + "AtWait" +
-                                  std::to_string(param_info.param.wait);
-                         });
+std::string SignalName(int sig) {
+  if (sig >= SIGRTMIN && sig <= SIGRTMAX) return "RTMIN" + std::to_string(sig - SIGRTMIN);
+  return sigabbrev_np(sig);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, DemoSignalTest,
+    ::testing::Values(SignalCase{SIGTERM, 1}, SignalCase{SIGHUP, 7}, SignalCase{SIGQUIT, 9},
+                      SignalCase{SIGINT, 4}, SignalCase{SIGUSR1, 2}, SignalCase{SIGUSR2, 3},
+                      SignalCase{SIGALRM, 5}, SignalCase{SIGPIPE, 6}, SignalCase{SIGVTALRM, 8},
+                      SignalCase{SIGPROF, 1}, SignalCase{SIGIO, 2}, SignalCase{SIGPWR, 3},
+                      SignalCase{SIGSTKFLT, 4}, SignalCase{SIGRTMIN, 5}, SignalCase{SIGRTMAX, 9}),
+    [](const auto& param_info) {
+      return SignalName(param_info.param.sig) + "AtWait" + std::to_string(param_info.param.wait);
+    });
+
+TEST(DemoStuckTerminalTest, ASignalEndsItWithinAboutASecondWhileTheTerminalTakesNoOutput) {
+  EmulatedRun run(kDemo, 25, 80);
+  const auto deadline = Clock::now() + kTimeLimit;
+  ASSERT_NO_FATAL_FAILURE(WalkTo(run, 1, deadline));
+  // The terminal stops reading. Each resize asks for the whole screen again, until a
+  // frame no longer fits into what the terminal holds unread.
+  for (int i = 1; run.pty().PollEvents() != POLLOUT; ++i) {
+    ASSERT_LT(i, 1000) << "every frame went out";
+    run.pty().Resize(i % 2 == 0 ? 25 : 30, i % 2 == 0 ? 80 : 100);
+    ASSERT_TRUE(run.pty().AsleepWithoutReading(deadline));
+    ASSERT_FALSE(run.pty().status());
+  }
+  const auto signalled = Clock::now();
+  kill(run.pty().pid(), SIGTERM);
+  ASSERT_TRUE(run.pty().EndedWithoutReading(deadline)) << "still writing";
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled);
+  // One second for the rest of the frame and the last one; more only on a loaded machine.
+  EXPECT_LT(took.count(), 5000);
+  std::printf("ended %lld ms after the signal\n", static_cast<long long>(took.count()));
+  ASSERT_TRUE(WIFEXITED(*run.pty().status()));
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 128 + SIGTERM);
+  EXPECT_TRUE(SameSettings(run.pty().SettingsBeforeStart(), run.pty().Settings()));
+}
 
 TEST(DemoStopTest, StoppedItGivesTheTerminalBackAndContinuedItDrawsAgainAndWaitsOn) {
   EmulatedRun run(kDemo, 25, 80, {}, {}, /*as_job=*/true);
@@ -358,9 +393,9 @@ TEST(DemoHangUpTest, ClosingTheTerminalEndsTheProgramWithoutSpinning) {
   run.pty().CloseMaster();
   ASSERT_TRUE(run.Ended(closed + kTimeLimit)) << "still running after the terminal went";
   ASSERT_TRUE(WIFEXITED(*run.pty().status()));
-  // By the hang-up, or by the failed write of the last frame.
-  const int code = WEXITSTATUS(*run.pty().status());
-  EXPECT_TRUE(code == 128 + SIGHUP || code == 101) << code;
+  // As the hang-up signal ends it, whether the signal, a failed read or a failed write
+  // told it first; the last frame that cannot go out changes nothing.
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 128 + SIGHUP);
   const rusage& used = run.pty().usage();
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   const double after_close = seconds(used.ru_utime) + seconds(used.ru_stime) -
@@ -383,7 +418,8 @@ TEST_P(DemoCrashTest, ACrashSignalGivesTheTerminalBackThenTakesItsAction) {
   EXPECT_EQ(run.vt().Pen().fg.kind, VtColour::Kind::kDefault);
 }
 
-INSTANTIATE_TEST_SUITE_P(Crashes, DemoCrashTest, ::testing::Values(SIGSEGV, SIGABRT),
+INSTANTIATE_TEST_SUITE_P(Crashes, DemoCrashTest,
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ),
                          [](const auto& param_info) {
                            return std::string(sigabbrev_np(param_info.param));
                          });
