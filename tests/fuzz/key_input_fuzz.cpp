@@ -1,0 +1,75 @@
+// Feeds the same bytes to a key decoder with the kitty keyboard behind it three ways:
+// whole, one byte at a time, and in pieces the input chooses, then flushes; and checks:
+// - every way gives the same keys and the same shift-state changes: a sequence split
+//   over reads is still one key;
+// - no key is the Ctrl-Break entry {0, 0}, which only the host's break may store;
+// - no key is invented: at most one key for each byte;
+// - no byte is lost: bytes below 0x80 in an input without Esc are one key each, the
+//   key KeyOfByte gives;
+// - nothing is held after the flush.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "orato/platform/terminal/key_decoder.h"
+#include "orato/platform/terminal/kitty_keyboard.h"
+#include "orato/platform/terminal/pc_keys.h"
+#include "tests/fuzz/split_input.h"
+
+namespace orato::fuzz {
+namespace {
+
+using platform::KeyCode;
+
+struct Decoded {
+  std::vector<KeyCode> keys;
+  std::vector<platform::PlacedShiftChange> changes;
+};
+
+Decoded Decode(const std::vector<std::string_view>& reads, bool reporting) {
+  platform::KittyKeyboard kitty;
+  kitty.SetReporting(reporting);
+  platform::KeyDecoder decoder;
+  decoder.SetInterpreter(&kitty);
+  Decoded out;
+  // One list for all reads, so that the changes are placed among all the keys.
+  for (std::string_view read : reads) decoder.Feed(read, out.keys);
+  decoder.Flush(out.keys);
+  out.changes = kitty.TakeShiftChanges();
+  if (decoder.Pending()) Fail("key input", "a sequence is held after the flush");
+  return out;
+}
+
+bool operator==(const Decoded& a, const Decoded& b) {
+  return a.keys == b.keys && a.changes == b.changes;
+}
+
+}  // namespace
+}  // namespace orato::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orato::fuzz;
+  const SplitInput in = Split(data, size);
+  const bool reporting = (in.options & 0x80) != 0;
+
+  const Decoded whole = Decode({in.bytes}, reporting);
+  if (!(Decode(in.single_bytes, reporting) == whole) || !(Decode(in.pieces, reporting) == whole)) {
+    Fail("key input", "the keys or shift changes depend on how the input was cut into reads");
+  }
+  for (KeyCode k : whole.keys) {
+    if (k.ch == 0 && k.scan == 0) Fail("key input", "bytes gave the Ctrl-Break entry");
+  }
+  if (whole.keys.size() > in.bytes.size()) Fail("key input", "more keys than bytes");
+  bool plain = true;
+  for (char c : in.bytes) plain = plain && c != '\x1b' && static_cast<unsigned char>(c) < 0x80;
+  if (plain) {
+    if (whole.keys.size() != in.bytes.size()) Fail("key input", "a plain byte was lost");
+    for (std::size_t i = 0; i < in.bytes.size(); ++i) {
+      if (!(whole.keys[i] == orato::platform::KeyOfByte(static_cast<std::uint8_t>(in.bytes[i])))) {
+        Fail("key input", "a plain byte became another key");
+      }
+    }
+  }
+  return 0;
+}
