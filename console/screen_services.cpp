@@ -41,7 +41,7 @@ void LineDown(platform::PcScreen& s) {
 void StartScreenServices() {
   platform::PcScreen& s = Screen();
   DisplayKind = s.adapter() == platform::Adapter::kMonochrome ? 0 : 1;
-  StartupAttr = static_cast<std::uint8_t>(s.At(s.CursorRow(), s.CursorCol()).attr & 0x7F);
+  StartupAttr = platform::WithoutBlink(s.At(s.CursorRow(), s.CursorCol()).attr);
   CurrentAttr = StartupAttr;
   AttrMapping = false;
   BreakCheck = true;
