@@ -1,0 +1,56 @@
+// How one input line begins: its indentation, an e-mail quote or comment leader, a list
+// marker, and where its text starts. The rules that decide which lines of a paragraph
+// belong together live in ParagraphSplitter; this reads one line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orato::fmt {
+
+enum class LineKind {
+  kBlank,     // nothing but blanks
+  kVerbatim,  // kept as it is: a leader with no text, a form feed, only escape sequences,
+              // a comment's closing line, a line without the -p prefix
+  kText,      // words to reflow
+};
+
+// What a line's leader is, to tell whether two lines share it: '>' with the number of
+// quote marks, a comment character with the length of its run ("//" is '/' 2), 'p' for
+// the -p prefix, or 0 for none. The blanks around it do not count.
+struct LeaderKey {
+  char kind = 0;
+  std::uint32_t count = 0;
+  bool operator==(const LeaderKey&) const = default;
+};
+
+struct LineShape {
+  LineKind kind = LineKind::kBlank;
+  std::string lead;  // the bytes before the text, escape sequences left out
+  std::size_t lead_columns = 0;
+  std::string hang;  // the lead of the lines this one wraps into
+  std::size_t hang_columns = 0;
+  LeaderKey key;
+  bool list_item = false;  // a bullet or an enumerator stands before the text
+  std::string_view text;   // the text, trailing blanks gone; a view into the line
+  std::string escapes;     // escape sequences met inside the lead, in order
+};
+
+struct ShapeRules {
+  // -p: only lines beginning with it (after blanks) are reflowed, and quotes and comment
+  // leaders are not looked for. Empty: they are.
+  std::string_view prefix;
+};
+
+// Reads line (no line end) into shape. in_c_comment is the state of a C comment block
+// (opened by a line starting "/*", closed by one holding "*/"), carried from line to line.
+void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
+                   LineShape* shape);
+
+// The display width of a lead's bytes, starting at column 0: tab stops every eight
+// columns, a UTF-8 character one column.
+std::size_t LeadColumns(std::string_view lead, std::size_t from_column = 0);
+
+}  // namespace orato::fmt

@@ -1,0 +1,64 @@
+// The paragraph front-end: input bytes in, in pieces of any size; paragraphs out to a
+// ParagraphSink. A paragraph is a run of lines that share a leader, its first two lines'
+// indentation kept (the crown margin) and every later line at the second's; a blank
+// line, a line that is kept as it is, a change of leader or indentation, and a list item
+// end it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "orato/orato-fmt/line_shape.h"
+#include "orato/orato-fmt/paragraph_sink.h"
+
+namespace orato::fmt {
+
+enum class ParagraphMode {
+  kCrown,      // the first two lines' indentation kept, the rest as the second's
+  kTagged,     // the same, but a second line indented as the first starts a paragraph
+  kSplitOnly,  // every line a paragraph of its own: long lines split, none joined
+};
+
+struct SplitRules {
+  ParagraphMode mode = ParagraphMode::kCrown;
+  std::string prefix;             // -p
+  bool paragraph_indent = false;  // -P: first lines five blanks in from the rest
+};
+
+class ParagraphSplitter {
+ public:
+  ParagraphSplitter(SplitRules rules, ParagraphSink& sink);
+
+  // The next bytes of the input; a line may run across pieces.
+  void Take(std::string_view bytes);
+  // The end of one input: its last line (with or without a line end) and its paragraph.
+  void EndInput();
+
+ private:
+  enum class State { kNone, kHeld, kOpen };
+
+  void TakeLine(std::string_view line);
+  void Hold(const LineShape& line);
+  void BeginHeld(const LineShape* second);
+  void Flush();
+  void SendText(const LineShape& line);
+
+  SplitRules rules_;
+  ShapeRules shape_rules_;
+  ParagraphSink& sink_;
+  std::string carry_;  // a line begun in an earlier piece
+  LineShape line_;
+  bool in_c_comment_ = false;
+
+  State state_ = State::kNone;
+  bool after_break_ = true;  // the next paragraph follows a break (for -P with -s)
+  LineShape held_;           // a first line waiting for its second
+  std::string held_text_;    // its escapes and text, copied
+  LeaderKey key_;
+  std::size_t body_columns_ = 0;  // the second line's lead, which later lines must match
+  std::string first_lead_;        // the -P first lead, or a copy
+  std::string rest_lead_;
+  std::string scratch_;
+};
+
+}  // namespace orato::fmt

@@ -1,0 +1,162 @@
+// The paragraph front-end on a table of small inputs, each run whole and byte by byte.
+#include "orato/orato-fmt/paragraph_splitter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orato::fmt {
+namespace {
+
+// Writes what it is given as text: "[first lead|rest lead]{text}{text}\n" for a
+// paragraph and "=line\n" for a line kept as it is.
+class RecordingSink : public ParagraphSink {
+ public:
+  void Begin(const ParagraphShape& shape) override {
+    EXPECT_FALSE(open_);
+    open_ = true;
+    EXPECT_EQ(shape.first.columns, LeadColumns(shape.first.text));
+    EXPECT_EQ(shape.rest.columns, LeadColumns(shape.rest.text));
+    out += "[" + std::string(shape.first.text) + "|" + std::string(shape.rest.text) + "]";
+  }
+  void Text(std::string_view text) override {
+    EXPECT_TRUE(open_);
+    out += "{" + std::string(text) + "}";
+  }
+  void End() override {
+    EXPECT_TRUE(open_);
+    open_ = false;
+    out += "\n";
+  }
+  void Verbatim(std::string_view line) override {
+    EXPECT_FALSE(open_);
+    out += "=" + std::string(line) + "\n";
+  }
+
+  std::string out;
+
+ private:
+  bool open_ = false;
+};
+
+struct Case {
+  const char* name;
+  SplitRules rules;
+  std::vector<std::string> inputs;  // one entry a file
+  std::string expected;
+};
+
+SplitRules Rules(ParagraphMode mode, std::string prefix = "", bool paragraph_indent = false) {
+  return {.mode = mode, .prefix = std::move(prefix), .paragraph_indent = paragraph_indent};
+}
+const SplitRules kCrown = Rules(ParagraphMode::kCrown);
+const SplitRules kTagged = Rules(ParagraphMode::kTagged);
+const SplitRules kSplit = Rules(ParagraphMode::kSplitOnly);
+const SplitRules kIndent = Rules(ParagraphMode::kCrown, "", true);
+
+const std::vector<Case> kCases = {
+    {"crown margin",
+     kCrown,
+     {"  first\nsecond\nthird\n    fourth\nfifth\n  sixth\n"},
+     "[  |]{first}{second}{third}\n[    |]{fourth}{fifth}\n[  |  ]{sixth}\n"},
+    {"same indent", kCrown, {"  a\n  b\n  c\n"}, "[  |  ]{a}{b}{c}\n"},
+    {"tagged", kTagged, {"  a\n  b\nc\n"}, "[  |  ]{a}\n[  |]{b}{c}\n"},
+    {"blank lines kept", kCrown, {"a\n\n \t\nb\n"}, "[|]{a}\n=\n=\n[|]{b}\n"},
+    {"trailing blanks", kCrown, {"a  \t\nb \n"}, "[|]{a}{b}\n"},
+    {"quotes",
+     kCrown,
+     {"> a\n> b\n>> c\n> > d\n>\n>e\n"},
+     "[> |> ]{a}{b}\n[>> |> > ]{c}{d}\n=>\n[>|>]{e}\n"},
+    {"quote, no blank after", kCrown, {">a\n>b\n"}, "[>|>]{a}{b}\n"},
+    {"comments",
+     kCrown,
+     {"# a\n# b\n// c\n//  d\n/// e\n; f\n;; g\n-- h\n% i\n"},
+     "[# |# ]{a}{b}\n[// |//  ]{c}{d}\n[/// |/// ]{e}\n[; |; ]{f}\n[;; |;; ]{g}\n"
+     "[-- |-- ]{h}\n[% |% ]{i}\n"},
+    {"indented comment", kCrown, {"    // a\n    // b\n"}, "[    // |    // ]{a}{b}\n"},
+    {"no leader without a blank",
+     kCrown,
+     {"#include <x>\n#!/bin/sh\n-x\n"},
+     "[|]{#include <x>}{#!/bin/sh}{-x}\n"},
+    {"empty comment line", kCrown, {"# a\n#\n# b\n"}, "[# |# ]{a}\n=#\n[# |# ]{b}\n"},
+    {"C comment block",
+     kCrown,
+     {"/*\n * a\n * b\n *\n * c\n */\n* d\n"},
+     "=/*\n[ * | * ]{a}{b}\n= *\n[ * | * ]{c}\n= */\n[* |  ]{d}\n"},
+    {"C comment opening with text",
+     kCrown,
+     {"  /* a\n   * b */\n* c\n"},
+     "[  /* |   * ]{a}{b */}\n[* |  ]{c}\n"},
+    {"C comment on one line", kCrown, {"/* a */\n* b\n"}, "[/* | * ]{a */}\n[* |  ]{b}\n"},
+    {"lists",
+     kCrown,
+     {"- a\n  b\n- c\nd\n1. e\n   f\n2) g\na. h\n\xe2\x80\xa2 i\n* j\n+ k\n"},
+     "[- |  ]{a}{b}\n[- |  ]{c}{d}\n[1. |   ]{e}{f}\n[2) |   ]{g}\n[a. |   ]{h}\n"
+     "[\xe2\x80\xa2 |  ]{i}\n[* |  ]{j}\n[+ |  ]{k}\n"},
+    {"list item's later lines", kCrown, {"- a\n  b\n  c\n d\n"}, "[- |  ]{a}{b}{c}\n[ | ]{d}\n"},
+    {"no list marker", kCrown, {"x\n1995. was\n-b\n--\n"}, "[|]{x}{1995. was}{-b}\n=--\n"},
+    {"list in a quote", kCrown, {"> - a\n>   b\n> c\n"}, "[> - |>   ]{a}{b}\n[> |> ]{c}\n"},
+    {"list in a comment block",
+     kCrown,
+     {"/*\n * - a\n *   b\n */\n"},
+     "=/*\n[ * - | *   ]{a}{b}\n= */\n"},
+    {"tabs", kCrown, {"\ta\n\tb\n\tc\n        d\n"}, "[\t|\t]{a}{b}{c}{d}\n"},
+    {"tab after a marker", kCrown, {"-\ta\nb\n"}, "[-\t|        ]{a}{b}\n"},
+    {"CRLF", kCrown, {"a\r\nb\r\n\r\nc\r\n"}, "[|]{a}{b}\n=\n[|]{c}\n"},
+    {"form feeds", kCrown, {"a\n\f\nb\fc\n\vd\n"}, "[|]{a}\n=\f\n[|]{b\fc}{\vd}\n"},
+    {"escapes in the lead",
+     kCrown,
+     {"\x1b[31m> a\x1b[0m\n> \x1b[1mb\n"},
+     "[> |> ]{\x1b[31ma\x1b[0m}{\x1b[1mb}\n"},
+    {"only escapes", kCrown, {"a\n\x1b[0m\nb\n"}, "[|]{a}\n=\x1b[0m\n[|]{b}\n"},
+    {"prefix",
+     Rules(ParagraphMode::kCrown, "#"),
+     {"# a\n# b\nplain\n  # c\n  #   d\n  #   e\n  # f\n"},
+     "[# |# ]{a}{b}\n=plain\n[  # |  #   ]{c}{d}{e}\n[  # |  # ]{f}\n"},
+    {"prefix keeps no automatic leader",
+     Rules(ParagraphMode::kCrown, "> "),
+     {"> # a\n> b\n"},
+     "[> |> ]{# a}{b}\n"},
+    {"split only",
+     kSplit,
+     {"a b\nc\n\n  d\n- e\n  f\n"},
+     "[|]{a b}\n[|]{c}\n=\n[  |  ]{d}\n[- |  ]{e}\n[  |  ]{f}\n"},
+    {"paragraph indent",
+     kIndent,
+     {"a\nb\n\n  c\nd\n- e\n  f\n"},
+     "[     |]{a}{b}\n=\n[     |]{c}{d}\n[- |  ]{e}{f}\n"},
+    {"paragraph indent, split only",
+     Rules(ParagraphMode::kSplitOnly, "", true),
+     {"a\nb\n\nc\n"},
+     "[     |]{a}\n[|]{b}\n=\n[     |]{c}\n"},
+    {"last line without a line end", kCrown, {"a\nb"}, "[|]{a}{b}\n"},
+    {"each file ends its paragraph",
+     kCrown,
+     {"a\n", "b", "/*\n", " * c\n"},
+     "[|]{a}\n[|]{b}\n=/*\n[ * |   ]{c}\n"},
+};
+
+std::string Split(const Case& c, std::size_t piece) {
+  RecordingSink sink;
+  ParagraphSplitter splitter(c.rules, sink);
+  for (const std::string& input : c.inputs) {
+    for (std::size_t at = 0; at < input.size(); at += piece) {
+      splitter.Take(std::string_view(input).substr(at, piece));
+    }
+    splitter.EndInput();
+  }
+  return sink.out;
+}
+
+TEST(ParagraphSplitter, Table) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Split(c, 1 << 20), c.expected);
+    EXPECT_EQ(Split(c, 1), c.expected) << "byte by byte";
+    EXPECT_EQ(Split(c, 3), c.expected) << "three bytes at a time";
+  }
+}
+
+}  // namespace
+}  // namespace orato::fmt
