@@ -9,6 +9,7 @@
 #include "orato/demo/build_tools.h"
 #include "tests/demo/demo_capture.h"
 #include "tests/demo/golden_screen.h"
+#include "tests/demo/tools_field.h"
 
 namespace orato::testing {
 namespace {
@@ -63,16 +64,12 @@ TEST_P(GoldenScreenTest, MatchesItsFile) {
   std::string error;
   ASSERT_TRUE(golden::Load(path, file, error))
       << error << "\n(ORATO_UPDATE_GOLDEN=1 writes the golden files from this build)";
-  if (ShowsTools(c) &&
-      (file.Meta("compiler") != compiler || file.Meta("build-tool") != build_tool)) {
-    GTEST_SKIP() << c.file << " was recorded with " << file.Meta("compiler") << " and "
-                 << file.Meta("build-tool") << ", this build is " << compiler << " and "
-                 << build_tool << ": page 9 names them, so this screen is not compared. "
-                 << "ORATO_UPDATE_GOLDEN=1 re-records it.";
-  }
-  const golden::Screen& got = ScreenOf(c);
-  EXPECT_TRUE(file.screen == got) << c.what << " differs from " << path << ":\n"
-                                  << golden::Differences(file.screen, got);
+  // The tools that page 9 names are a field: the screen holds with any toolchain.
+  const std::string differences =
+      golden::DifferencesBesideTools(file, ScreenOf(c), {compiler, build_tool});
+  EXPECT_EQ(differences, "") << c.what << " differs from " << path << " (recorded with "
+                             << file.Meta("compiler") << " and " << file.Meta("build-tool")
+                             << ", this build is " << compiler << " and " << build_tool << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -18,8 +18,8 @@
 
 #include "orato/platform/pc_attribute.h"
 #include "tests/demo/golden_screen.h"
+#include "tests/terminal/demo_reference.h"
 #include "tests/terminal/emulated_run.h"
-#include "tests/terminal/monochrome_reference.h"
 
 namespace orato::testing {
 namespace {
@@ -39,24 +39,12 @@ const std::vector<std::string> kKeys = {"\x03",     "\x1b[A",   "x",    "\x1bOP"
 
 // The nine waits' golden screens, then the screen after the closing lines.
 const std::vector<golden::Screen>& Golden() {
-  static const std::vector<golden::Screen> screens = [] {
-    std::vector<golden::Screen> out;
-    for (int i = 1; i <= kWaits + 1; ++i) {
-      const std::string name = i <= kWaits ? "page-" + std::to_string(i) : "end";
-      golden::GoldenFile file;
-      std::string error;
-      if (!golden::Load(std::string(ORATO_GOLDEN_DIR) + "/" + name + ".txt", file, error)) {
-        ADD_FAILURE() << error;
-      }
-      out.push_back(file.screen);
-    }
-    return out;
-  }();
+  static const std::vector<golden::Screen> screens = GoldenScreens(ORATO_GOLDEN_DIR);
   return screens;
 }
 
 const std::vector<golden::Screen>& Monochrome() {
-  static const std::vector<golden::Screen> screens = MonochromeDemoScreens();
+  static const std::vector<golden::Screen> screens = DemoScreens(platform::Adapter::kMonochrome);
   return screens;
 }
 

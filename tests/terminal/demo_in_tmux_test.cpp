@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/demo/golden_screen.h"
+#include "tests/terminal/demo_reference.h"
 
 namespace orato::testing {
 namespace {
@@ -102,12 +103,10 @@ bool Shows(const Tmux& tmux, const golden::Screen& want, int first = 1) {
   return true;
 }
 
-golden::Screen Golden(const std::string& name) {
-  golden::GoldenFile file;
-  std::string error;
-  EXPECT_TRUE(golden::Load(std::string(ORATO_GOLDEN_DIR) + "/" + name + ".txt", file, error))
-      << error;
-  return file.screen;
+// Page 1 to 9, then the end.
+const golden::Screen& Golden(int screen) {
+  static const std::vector<golden::Screen> screens = GoldenScreens(ORATO_GOLDEN_DIR);
+  return screens.at(static_cast<std::size_t>(screen - 1));
 }
 
 TEST(DemoInTmuxTest, PagesComeInTurnCtrlCIsAKeyAndTheLastScreenStays) {
@@ -116,7 +115,7 @@ TEST(DemoInTmuxTest, PagesComeInTurnCtrlCIsAKeyAndTheLastScreenStays) {
   tmux.Run(std::string("new-session -d -x 80 -y 25 -e LANG=C.UTF-8 ") + kDemo +
            " \\; set-option -g remain-on-exit on");
   for (int page = 1; page <= 9; ++page) {
-    const golden::Screen want = Golden("page-" + std::to_string(page));
+    const golden::Screen& want = Golden(page);
     ASSERT_TRUE(tmux.Until([&] { return Shows(tmux, want); }, deadline))
         << "page " << page << ":\n"
         << tmux.Run("capture-pane -p");
@@ -142,7 +141,7 @@ TEST(DemoInTmuxTest, PagesComeInTurnCtrlCIsAKeyAndTheLastScreenStays) {
             "0 0 0,24\n");
   // tmux writes its note of the end on a line of its own under the closing lines,
   // scrolling the screen up by one.
-  EXPECT_TRUE(Shows(tmux, Golden("end"), 2)) << tmux.Run("capture-pane -p");
+  EXPECT_TRUE(Shows(tmux, Golden(10), 2)) << tmux.Run("capture-pane -p");
 }
 
 }  // namespace
