@@ -35,11 +35,12 @@ function(orato_add_executable name)
 endfunction()
 
 # orato_add_test(name SOURCES... LIBS... [DEFINITIONS...] [DEPENDS targets...])
-# A GoogleTest program whose tests CTest discovers; tests include "tests/..." helpers.
+# A GoogleTest program whose tests CTest discovers; tests include "tests/..." helpers. Its
+# main (tests/support/test_main.cpp) keeps the in-memory PC off standard output.
 function(orato_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINITIONS;DEPENDS" ${ARGN})
   orato_add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} orato_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(ARG_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})

@@ -29,6 +29,7 @@ platform::PcScreen& Screen() {
 }
 
 void LineDown(platform::PcScreen& s) {
+  platform::TheHost().RowFinished(s, s.CursorRow());
   if (s.CursorRow() < kRows) {
     s.SetCursor(s.CursorRow() + 1, s.CursorCol());
   } else {

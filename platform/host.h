@@ -1,10 +1,12 @@
 // What presents the in-memory PC to the world and feeds it keys: the user's terminal,
-// or, in tests, a script.
+// standard output line by line for a program that only writes, or, in tests, a script.
 #pragma once
 
 #include <cstdint>
 
 namespace orato::platform {
+
+class PcScreen;
 
 class Host {
  public:
@@ -14,6 +16,11 @@ class Host {
   // the keyboard. Returns after at most one batch of input has been fed in; callers
   // re-check what they wait for. `place` names the caller for a run-time error.
   virtual void AwaitInput(const char* place) = 0;
+
+  // Output at the cursor is done with `row` and moves on (a line end, or a wrap past the
+  // last column), before any scroll. Hosts that draw the whole screen at each wait have
+  // nothing to do; a host that shows lines as they come writes the row out.
+  virtual void RowFinished(const PcScreen& /*screen*/, int /*row*/) {}
 
   // DOS Ctrl-Break checking.
   virtual bool BreakFlag() const = 0;

@@ -1,7 +1,6 @@
 #include "orato/platform/machine.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "orato/platform/line_host.h"
 
 namespace orato::platform {
 namespace {
@@ -13,10 +12,7 @@ Machine& Pc() {
 }
 
 Host& TheHost() {
-  if (the_machine.host == nullptr) {
-    std::fputs("orato: no host installed\n", stderr);
-    std::abort();
-  }
+  if (the_machine.host == nullptr) return StandardOutputHost();
   return *the_machine.host;
 }
 

@@ -13,7 +13,8 @@ struct Machine {
   Host* host = nullptr;
 };
 
-// Installed by the entry (the terminal) or by a test (a scripted host).
+// Installed by the entry (the terminal) or by a test (a scripted host). While none is,
+// the host is the standard output one, which writes each finished row as a line.
 Machine& Pc();
 Host& TheHost();
 void SetHost(Host* host);

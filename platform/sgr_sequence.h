@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "orato/platform/pc_attribute.h"
 
@@ -70,5 +71,20 @@ class SgrWriter {
   char* start_;
   char* p_;
 };
+
+// Longest sequence WriteSgrFromReset writes: ESC [ 0 ; 9 7 ; 4 7 ; 5 m.
+inline constexpr std::size_t kMaxSgrBytes = 12;
+
+// Writes the sequence that switches a terminal from any state to `attr` at `out` and
+// returns the number of bytes written. Foreground and background that equal kPlainAttr's
+// are left at the terminal's defaults; bright foregrounds are SGR 90-97, blink SGR 5.
+inline std::size_t WriteSgrFromReset(std::uint8_t attr, char* out) noexcept {
+  SgrWriter sgr(out);
+  sgr.Add(kSgrResetCode);  // from a known state, whatever was set before
+  if (Foreground(attr) != Foreground(kPlainAttr)) sgr.Add(SgrForeground(Foreground(attr)));
+  if (Background(attr) != Background(kPlainAttr)) sgr.Add(SgrBackground(Background(attr)));
+  if (Blinks(attr)) sgr.Add(kSgrBlink);
+  return sgr.Finish();
+}
 
 }  // namespace orato::platform

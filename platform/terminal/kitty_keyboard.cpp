@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "orato/platform/terminal/cp437.h"
+#include "orato/platform/cp437.h"
 #include "orato/platform/terminal/pc_keys.h"
 
 namespace orato::platform {

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "orato/platform/exit_chain.h"
+#include "orato/platform/local_clock.h"
 #include "orato/platform/terminal/ask_terminal.h"
 #include "orato/platform/terminal/crash_restore.h"
 #include "orato/platform/terminal/escape_sequences.h"
@@ -254,13 +255,7 @@ void TerminalHost::SetBreakFlag(bool on) {
 }
 
 std::uint32_t TerminalHost::TimeOfDayMs() const {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const auto seconds =
-      static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
-  return seconds * 1000 + static_cast<std::uint32_t>(now.tv_nsec / 10'000'000) * 10;
+  return LocalTimeOfDayMs();
 }
 
 bool TerminalHost::Shutdown() {

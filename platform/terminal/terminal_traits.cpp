@@ -1,7 +1,6 @@
 #include "orato/platform/terminal/terminal_traits.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -25,16 +24,6 @@ bool ColourlessTerm(std::string_view term) {
   return false;
 }
 
-bool Utf8Locale(const EnvironmentLookup& env) {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = env(name);
-    if (value == nullptr || *value == '\0') continue;
-    const std::string v = Lower(value);
-    return v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos;
-  }
-  return false;
-}
-
 }  // namespace
 
 TerminalTraits TraitsOf(const EnvironmentLookup& env) {
@@ -48,7 +37,7 @@ TerminalTraits TraitsOf(const EnvironmentLookup& env) {
   traits.utf8 = Utf8Locale(env);
   traits.answers_queries = !term.empty() && term != "dumb" && !traits.linux_console;
   const std::string colourterm = Lower(value("COLORTERM"));
-  if (!value("NO_COLOR").empty() || ColourlessTerm(term)) {
+  if (NoColourWanted(env) || ColourlessTerm(term)) {
     traits.colour = ColourMode::kMonochrome;
   } else if ((colourterm == "truecolor" || colourterm == "24bit") && !traits.linux_console) {
     traits.colour = ColourMode::kTrueColour;
@@ -57,7 +46,7 @@ TerminalTraits TraitsOf(const EnvironmentLookup& env) {
 }
 
 TerminalTraits TraitsFromEnvironment() {
-  return TraitsOf([](const char* name) -> const char* { return std::getenv(name); });
+  return TraitsOf(ProcessEnvironment);
 }
 
 }  // namespace orato::platform

@@ -2,8 +2,7 @@
 // whether it is the Linux console. No terminfo: the few names that matter are known.
 #pragma once
 
-#include <functional>
-
+#include "orato/platform/environment.h"
 #include "orato/platform/terminal/sgr.h"
 
 namespace orato::platform {
@@ -18,9 +17,6 @@ struct TerminalTraits {
   bool answers_queries = true;
   friend bool operator==(const TerminalTraits&, const TerminalTraits&) = default;
 };
-
-// The value of an environment variable, or null when it is not set.
-using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // Monochrome when NO_COLOR is set and not empty, or TERM names a terminal without
 // colours (unset, dumb, the VT52 to VT420 family, a "-m" or "-mono" variant); 24-bit

@@ -16,6 +16,7 @@ namespace orato::testing {
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    prior_host_ = platform::Pc().host;
     platform::SetHost(&host_);
     platform::ResetMachine();
     platform::SetExitChainHead(nullptr);
@@ -23,7 +24,7 @@ class ConsoleTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetExitChainHead(nullptr);
-    platform::SetHost(nullptr);
+    platform::SetHost(prior_host_);
   }
 
   platform::PcScreen& screen() { return platform::Pc().screen; }
@@ -37,6 +38,7 @@ class ConsoleTest : public ::testing::Test {
   }
 
   platform::ScriptedHost host_;
+  platform::Host* prior_host_ = nullptr;
 };
 
 }  // namespace orato::testing

@@ -32,6 +32,7 @@ DemoCapture Run() {
     m.keyboard.Press({' ', 0x39});
     return true;
   });
+  platform::Host* const prior_host = platform::Pc().host;
   platform::SetHost(&host);
   platform::ResetMachine();
   platform::SetExitChainHead(nullptr);
@@ -43,7 +44,7 @@ DemoCapture Run() {
 
   WatchPieces(nullptr);
   platform::RunExitChain();
-  platform::SetHost(nullptr);
+  platform::SetHost(prior_host);
   capture = nullptr;
   return result;
 }

@@ -145,18 +145,20 @@ std::string DifferencesBesideTools(const GoldenFile& want, const Screen& got, To
     note("the tools paragraph reads\n  " + Chars(words) + "\nwhere\n  " + Chars(expected) +
          "\nis wanted (or a word's colour differs)");
   }
-  // Its lines start and, but for the last, end where the recorded ones do.
+  // Its lines after the first start where the recorded ones do (the first one's start
+  // moves with the blanks that justification adds to the paragraph's indent) and all but
+  // the last end where the recorded first one does.
   const bool several = w->last > w->first;
-  for (int r = g->first; r <= g->last; ++r) {
-    const int lead = FirstColumn(want.screen, r == g->first || !several ? w->first : w->first + 1);
-    if (FirstColumn(got, r) != lead) {
+  for (int r = g->first; r <= g->last && several; ++r) {
+    const int lead = FirstColumn(want.screen, w->first + 1);
+    if (r > g->first && FirstColumn(got, r) != lead) {
       note("row " + std::to_string(r) + " of the tools paragraph starts at column " +
            std::to_string(FirstColumn(got, r)) + ", not " + std::to_string(lead));
     }
-    if (r < g->last && several && LastColumn(got, r) != LastColumn(want.screen, w->first)) {
+    const int edge = LastColumn(want.screen, w->first);
+    if (r < g->last && LastColumn(got, r) != edge) {
       note("row " + std::to_string(r) + " of the tools paragraph ends at column " +
-           std::to_string(LastColumn(got, r)) + ", not " +
-           std::to_string(LastColumn(want.screen, w->first)));
+           std::to_string(LastColumn(got, r)) + ", not " + std::to_string(edge));
     }
   }
   // Rows above it count up from it, rows below down from it: a paragraph a line longer

@@ -2,8 +2,8 @@
 // that show it (the final prompt and the end) depend on the toolchain. The names are a
 // field of those screens: a screen recorded with one toolchain holds with another when
 // the paragraph that names the tools reads the same, word for word and colour for colour,
-// with this build's names in place of the recorded ones, starts and ends its lines where
-// the recorded one does, and every other row, aligned above and below that paragraph, is
+// with this build's names in place of the recorded ones, starts its later lines and ends
+// its full ones where the recorded one does, and every other row, aligned above and below that paragraph, is
 // equal, cursor included.
 #pragma once
 

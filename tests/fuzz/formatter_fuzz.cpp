@@ -22,6 +22,7 @@
 
 #include "orato/formatter/say_ob.h"
 #include "orato/platform/machine.h"
+#include "orato/platform/scripted_host.h"
 #include "tests/formatter/reference_rules.h"
 #include "tests/fuzz/expected_text.h"
 
@@ -169,7 +170,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t attr = in.Byte();
   ForwardPass = (flags & 2) != 0;
   const bool to_screen = (flags & 4) != 0;
-  if (to_screen) platform::ResetMachine();
+  if (to_screen) {
+    // The screen's rows stay in memory rather than going to standard output.
+    static platform::ScriptedHost quiet;
+    platform::SetHost(&quiet);
+    platform::ResetMachine();
+  }
   CheckedSayOb f(indent, width, (flags & 1) != 0, attr, to_screen);
 
   std::string expected;

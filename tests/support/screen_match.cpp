@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "orato/platform/pc_attribute.h"
-#include "orato/platform/terminal/cp437.h"
+#include "orato/platform/cp437.h"
 
 namespace orato::testing {
 namespace {

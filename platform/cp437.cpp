@@ -1,4 +1,4 @@
-#include "orato/platform/terminal/cp437.h"
+#include "orato/platform/cp437.h"
 
 #include <array>
 
