@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "orato/platform/pc_attribute.h"
 #include "orato/platform/cp437.h"
+#include "orato/platform/pc_attribute.h"
 #include "orato/platform/terminal/escape_sequences.h"
 
 namespace orato::platform {

@@ -3,8 +3,8 @@
 // field of those screens: a screen recorded with one toolchain holds with another when
 // the paragraph that names the tools reads the same, word for word and colour for colour,
 // with this build's names in place of the recorded ones, starts its later lines and ends
-// its full ones where the recorded one does, and every other row, aligned above and below that paragraph, is
-// equal, cursor included.
+// its full ones where the recorded one does, and every other row, aligned above and below that
+// paragraph, is equal, cursor included.
 #pragma once
 
 #include <string>

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "orato/platform/pc_attribute.h"
 #include "orato/platform/cp437.h"
+#include "orato/platform/pc_attribute.h"
 
 namespace orato::testing {
 namespace {
