@@ -24,6 +24,17 @@ bool BlankGlyph(std::uint8_t ch) {
   return ch == 0x00 || ch == 0x20 || ch == 0xFF;
 }
 
+// Whether a cell shows anything on a dark screen: a glyph, or a colour behind it.
+bool CellShows(const Cell& c) {
+  return !BlankGlyph(c.ch) || Background(c.attr) != 0;
+}
+
+// Whether a PC row (from 1) shows anything in its first `cols` cells.
+bool RowShows(const CellGrid& cells, int row, int cols) {
+  const Cell* first = &cells[static_cast<std::size_t>((row - 1) * kCols)];
+  return std::any_of(first, first + cols, CellShows);
+}
+
 }  // namespace
 
 std::string FrameRenderer::Opening(TerminalSize size) {
@@ -91,14 +102,24 @@ std::string FrameRenderer::RenderLast(const ScreenImage& next, TerminalSize size
   std::string out = Draw(next, size, BlinkPhase::kVisible, /*last=*/true);
   // A hidden shape at the end still gives the user a cursor: the one found.
   const bool shows = DecscusrOf(next.cursor_shape, Adapter::kColour).has_value();
-  out += RestoreWith(std::clamp(next.cursor_row, 1, std::min(size.rows, kRows)),
-                     std::clamp(next.cursor_col, 1, std::min(size.cols, kCols)),
-                     shows ? next.cursor_shape : options_.shapes.start_shape());
+  out += RestoreWith(size, shows ? next.cursor_shape : options_.shapes.start_shape());
   return out;
 }
 
-std::string FrameRenderer::Restore(int row, int col) const {
-  return RestoreWith(row, col, options_.shapes.start_shape());
+std::string FrameRenderer::Restore(TerminalSize size) const {
+  return RestoreWith(size, options_.shapes.start_shape());
+}
+
+int FrameRenderer::ViewTop(const ScreenImage& image, TerminalSize size) {
+  if (size.rows >= kRows || !size.Fits()) return 1;
+  int bottom = image.cursor_row;
+  for (int r = kRows; r > bottom; --r) {
+    if (RowShows(image.cells, r, kCols)) {
+      bottom = r;
+      break;
+    }
+  }
+  return std::clamp(bottom - size.rows + 1, 1, kRows - size.rows + 1);
 }
 
 void FrameRenderer::GaveBack() {
@@ -106,12 +127,20 @@ void FrameRenderer::GaveBack() {
   terminal_shape_ = options_.shapes.CodeFor(options_.shapes.start_shape());
 }
 
-std::string FrameRenderer::RestoreWith(int row, int col, std::uint16_t shape) const {
+std::string FrameRenderer::RestoreWith(TerminalSize size, std::uint16_t shape) const {
   std::string out(esc::kSgrReset);
   std::optional<int> code = options_.shapes.CodeFor(shape);
   if (!code && terminal_shape_) code = kDefaultCursor;
   if (code) AppendCursorStyle(out, *code);
-  AppendCursorTo(out, row, col);
+  // The shell's line: below everything shown, so that it writes over nothing of ours,
+  // and erased with the pen reset, so that none of our colours stays on it.
+  if (shown_last_ < size.rows) {
+    AppendCursorTo(out, shown_last_ + 1, 1);
+  } else {
+    AppendCursorTo(out, size.rows, 1);
+    out += '\n';  // at the last row: scrolls up one
+  }
+  out += esc::kEraseBelow;
   out += esc::kShowCursor;
   return out;
 }
@@ -125,6 +154,8 @@ void FrameRenderer::AppendShape(std::string& out, std::optional<int> code) {
 
 std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, BlinkPhase phase,
                                 bool last) {
+  const int top = ViewTop(next, size);
+  if (top != shown_top_) shown_.reset();  // the view moved: all rows show others
   const bool full = !shown_.has_value();
   const int rows = std::min(size.rows, kRows);
   const int cols = std::min(size.cols, kCols);
@@ -152,9 +183,11 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, Blin
   // Only the blink phase changed: nothing but the blinking cells is to be touched.
   const bool phase_only = !full && last_cells_ == next.cells;
   int pen = kUnknownPen;
+  // Terminal row r + 1 shows PC row top + r.
   for (int r = 0; r < rows; ++r) {
-    const Cell* row = &shown.cells[static_cast<std::size_t>(r * kCols)];
-    const Cell* old = full ? nullptr : &shown_->cells[static_cast<std::size_t>(r * kCols)];
+    const auto first = static_cast<std::size_t>((top - 1 + r) * kCols);
+    const Cell* row = &shown.cells[first];
+    const Cell* old = full ? nullptr : &shown_->cells[first];
     auto changed = [&](int c) { return old == nullptr || row[c] != old[c]; };
     int c = 0;
     while (c < cols) {
@@ -184,6 +217,11 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, Blin
     }
   }
   last_cells_ = next.cells;
+  shown_top_ = top;
+  shown_last_ = 0;
+  for (int r = rows; r >= 1 && shown_last_ == 0; --r) {
+    if (RowShows(shown.cells, top - 1 + r, cols)) shown_last_ = r;
+  }
 
   if (last) {
     shown_ = shown;
@@ -193,7 +231,8 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, Blin
   const bool moved =
       full || shown_->cursor_row != next.cursor_row || shown_->cursor_col != next.cursor_col;
   if (drew || moved) {
-    AppendCursorTo(out, std::clamp(next.cursor_row, 1, rows), std::clamp(next.cursor_col, 1, cols));
+    AppendCursorTo(out, std::clamp(next.cursor_row - top + 1, 1, rows),
+                   std::clamp(next.cursor_col, 1, cols));
   }
   if (next.cursor_visible) AppendShape(out, options_.shapes.CodeFor(next.cursor_shape));
   if (next.cursor_visible && (full || !shown_->cursor_visible)) out += esc::kShowCursor;
@@ -203,7 +242,7 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, Blin
 
 std::string FrameRenderer::Notice(TerminalSize size) {
   const std::string has = std::to_string(size.cols) + "x" + std::to_string(size.rows);
-  const std::string needs = "needs " + std::to_string(kCols) + "x" + std::to_string(kRows);
+  const std::string needs = "needs " + std::to_string(kCols) + "x" + std::to_string(kMinRows);
   std::string one_line = "Terminal size " + has + ", " + needs;
   std::string lines[2] = {std::move(one_line), {}};
   if (static_cast<int>(lines[0].size()) > size.cols && size.rows >= 2) {
@@ -222,6 +261,8 @@ std::string FrameRenderer::Notice(TerminalSize size) {
     AppendCursorTo(out, top + i, (size.cols - static_cast<int>(line.size())) / 2 + 1);
     out += line;
   }
+  shown_top_ = 1;
+  shown_last_ = std::min(top + count - 1, size.rows);
   return out;
 }
 

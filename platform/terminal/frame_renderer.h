@@ -33,19 +33,26 @@ class FrameRenderer {
 
   // The changed cells, each run of them placed with a cursor move, then the cursor
   // where the PC has it, in its shape; everything after Invalidate or at first. On a
-  // terminal smaller than the PC screen, the size notice instead (once per size).
+  // terminal of 24 rows, the 24 rows of the PC that hold the text and the cursor (see
+  // ViewTop). On a smaller terminal, the size notice instead (once per size).
   // Empty when nothing changed: a new phase changes only the blinking cells.
   std::string Render(const ScreenImage& next, TerminalSize size,
                      BlinkPhase phase = BlinkPhase::kVisible);
 
   // The program's last frame: as Render in the visible phase, but on a small terminal
-  // the screen drawn as far as it fits; then the terminal's own colours back, the
-  // cursor in the PC's shape, shown, where the PC has it.
+  // the screen drawn as far as it fits; then the terminal given back as Restore does,
+  // with the cursor in the PC's shape.
   std::string RenderLast(const ScreenImage& next, TerminalSize size);
 
-  // The terminal as it was found, the cursor at row, col: its colours, its cursor
-  // shape, the cursor shown. What a stop and a crash send.
-  std::string Restore(int row, int col) const;
+  // The terminal as it was found: its own colours and cursor shape, the cursor shown
+  // at the start of the row below the last row that shows anything (scrolling up a
+  // row when that is the last), and that row and those below it blank in the
+  // terminal's colours, for the shell. What a stop and a crash send.
+  std::string Restore(TerminalSize size) const;
+
+  // The PC row on the terminal's first row: 1, or on a 24-row terminal the row that
+  // brings the last row that shows anything, and the cursor's, onto the terminal.
+  static int ViewTop(const ScreenImage& image, TerminalSize size);
 
   // Whether the PC screen shows cells that blink, so that phases must be drawn.
   bool Blinks(const ScreenImage& image, TerminalSize size) const;
@@ -67,13 +74,15 @@ class FrameRenderer {
   // Invalidate); then, with place_cursor, the cursor's place, shape and visibility.
   std::string Draw(const ScreenImage& next, TerminalSize size, BlinkPhase phase, bool last);
   void AppendShape(std::string& out, std::optional<int> code);
-  std::string RestoreWith(int row, int col, std::uint16_t shape) const;
-  static std::string Notice(TerminalSize size);
+  std::string RestoreWith(TerminalSize size, std::uint16_t shape) const;
+  std::string Notice(TerminalSize size);
 
   FrameOptions options_;
   std::optional<ScreenImage> shown_;  // as displayed: blink phases applied
   CellGrid last_cells_{};             // the PC's cells of the last frame
   std::optional<TerminalSize> notice_for_;
+  int shown_top_ = 1;   // ViewTop of what the terminal shows
+  int shown_last_ = 0;  // its last row that shows anything, 0 for none
   // The shape the terminal was last told; none while it keeps the one it was found with.
   std::optional<int> terminal_shape_;
 };

@@ -81,6 +81,17 @@ bool KeyboardInput::Deliver(PcKeyboard& keyboard) {
   return true;
 }
 
+void KeyboardInput::Discard(PcKeyboard& keyboard) {
+  for (const Pending& p : pending_) {
+    if (!p.key) keyboard.SetShiftState(p.change.change.ApplyTo(keyboard.ShiftState()));
+  }
+  pending_.clear();
+  if (!console_) return;
+  if (const std::optional<std::uint8_t> s = console_->Read(keyboard.ShiftState())) {
+    keyboard.SetShiftState(*s);
+  }
+}
+
 std::string_view KeyboardInput::PushDue(bool signal_keys) {
   if (!kitty_.Spoken() || reports_on_ || signal_keys) return {};
   reports_on_ = true;

@@ -49,6 +49,9 @@ class KeyboardInput {
   // of the shift state that ends a wait; the rest waits for the next call. Then, on a
   // console, its state. True when a key was stored or the shift state changed.
   bool Deliver(PcKeyboard& keyboard);
+  // What came, thrown away: its keys dropped, its shift changes taken silently, so that
+  // none ends a wait (while the screen cannot be shown).
+  void Discard(PcKeyboard& keyboard);
 
   // The bytes that switch on the kitty key reports for a wait, when they are due:
   // the protocol is spoken, they are off, and the signal keys are off (with the

@@ -90,7 +90,13 @@ int TerminalHost::WaitTimeoutMs() const {
 void TerminalHost::AwaitInput(const char* place) {
   PcKeyboard& keyboard = pc_.keyboard;
   input_.PutLocksBack(keyboard);
-  while (!input_.Deliver(keyboard)) {
+  // While the size notice shows, the page is not seen: keys must not turn it.
+  auto delivered = [&] {
+    if (size_.Fits()) return input_.Deliver(keyboard);
+    input_.Discard(keyboard);
+    return false;
+  };
+  while (!delivered()) {
     AnswerSignals();
     SendFrame(place);
     StartKeyReports(place);
@@ -219,10 +225,7 @@ void TerminalHost::PrepareCrashRestore() {
 }
 
 std::string TerminalHost::GiveBackSequence() {
-  const PcScreen& screen = pc_.screen;
-  return std::string(input_.PopDue()) +
-         renderer_.Restore(std::clamp(screen.CursorRow(), 1, std::min(size_.rows, kRows)),
-                           std::clamp(screen.CursorCol(), 1, std::min(size_.cols, kCols)));
+  return std::string(input_.PopDue()) + renderer_.Restore(size_);
 }
 
 // SIGTSTP: the terminal as it was found while stopped; after SIGCONT all drawn again.

@@ -55,9 +55,9 @@ class TerminalHost final : public Host {
   // Ends the program on a terminating signal; takes a new size after a resize; gives
   // the terminal back for a stop and takes it again after.
   void AnswerSignals();
-  // What a crash writes: the terminal's cursor back where the PC's is now.
+  // What a crash writes: the terminal given back below what it shows now.
   void PrepareCrashRestore();
-  // The terminal as found, the cursor where the PC's is, key reports off.
+  // The terminal as found, the cursor on a clean line for the shell, key reports off.
   std::string GiveBackSequence();
 
   // Colours, glyphs and the adapter from the environment; the cursor shape from the

@@ -8,10 +8,15 @@
 
 namespace orato::platform {
 
+// Fewest rows that show the PC: a screen of one row less (80x24, many terminals'
+// default) shows the 24 rows that hold the text and the cursor, as a 24-row screen
+// that scrolls would.
+inline constexpr int kMinRows = kRows - 1;
+
 struct TerminalSize {
   int rows = kRows;
   int cols = kCols;
-  bool Fits() const { return rows >= kRows && cols >= kCols; }
+  bool Fits() const { return rows >= kMinRows && cols >= kCols; }
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 

@@ -136,8 +136,19 @@ bool ShowsBlink(std::uint8_t ch, std::uint8_t attr, Look look) {
 
 }  // namespace
 
+int ShellRow(const golden::Screen& screen, int top) {
+  for (int r = platform::kRows; r >= top; --r) {
+    for (int c = 1; c <= platform::kCols; ++c) {
+      const platform::Cell& cell = screen.At(r, c);
+      const bool blank = cell.ch == 0x00 || cell.ch == 0x20 || cell.ch == 0xFF;
+      if (!blank || Background(cell.attr) != 0) return r - top + 2;
+    }
+  }
+  return 1;
+}
+
 std::string ScreenDifferences(const VtermScreen& vt, const golden::Screen& want, Look look,
-                              Blinking blinking, int limit) {
+                              Blinking blinking, View view, int limit) {
   std::string out;
   int found = 0;
   auto note = [&](int r, int c, const std::string& what) {
@@ -148,13 +159,17 @@ std::string ScreenDifferences(const VtermScreen& vt, const golden::Screen& want,
   for (int r = 1; r <= vt.rows(); ++r) {
     for (int c = 1; c <= vt.cols(); ++c) {
       const VtCell got = vt.At(r, c);
-      if (r > platform::kRows || c > platform::kCols) {
+      const int pc_row = r + view.top - 1;
+      const bool shell = view.shell_from > 0 && r >= view.shell_from;
+      if (shell || pc_row > platform::kRows || c > platform::kCols) {
         if (got.ch != U' ' || got.bg.kind != VtColour::Kind::kDefault) {
-          note(r, c, "outside the PC screen: " + Describe(got));
+          note(
+              r, c,
+              std::string(shell ? "the shell's row: " : "outside the PC screen: ") + Describe(got));
         }
         continue;
       }
-      const platform::Cell& cell = want.At(r, c);
+      const platform::Cell& cell = want.At(pc_row, c);
       const bool blinks = ShowsBlink(cell.ch, cell.attr, look);
       const VtCell visible =
           Expected(cell.ch, cell.attr, look, blinks && blinking == Blinking::kMarked);

@@ -41,8 +41,12 @@ TEST_P(ChartTest, EveryAttributeAndGlyphShowsAsTheTerminalCanAndStaysAfterTheEnd
   ASSERT_TRUE(run.Ended(deadline)) << run.Tail();
   ASSERT_TRUE(WIFEXITED(*run.pty().status()));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
-  // The visible phase, marked to go on blinking where SGR 5 means blink.
-  EXPECT_EQ(ScreenDifferences(run.vt(), chart, c.look, c.after_end), "");
+  // The visible phase, marked to go on blinking where SGR 5 means blink; the shell's
+  // line below it, cleared.
+  const int shell = ShellRow(chart);
+  EXPECT_EQ(ScreenDifferences(run.vt(), chart, c.look, c.after_end, View{1, shell}), "");
+  EXPECT_EQ(run.vt().cursor_row(), shell);
+  EXPECT_EQ(run.vt().cursor_col(), 1);
   EXPECT_TRUE(SameSettings(run.pty().SettingsBeforeStart(), run.pty().Settings()));
   EXPECT_TRUE(run.vt().cursor_visible());
   EXPECT_EQ(run.vt().Pen().fg.kind, VtColour::Kind::kDefault);

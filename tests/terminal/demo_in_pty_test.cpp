@@ -67,6 +67,17 @@ void ExpectTerminalGivenBack(EmulatedRun& run) {
                         "c"));
 }
 
+// The end leaves the shell a clean line: `screen` stays as it was, seen from PC row
+// `top`, with the cursor at the start of the row below its last row that shows
+// anything, and that row and those below it blank in the terminal's own colours.
+void ExpectShellLineBelow(EmulatedRun& run, const golden::Screen& screen, Look look = {},
+                          int top = 1) {
+  const int shell = ShellRow(screen, top);
+  EXPECT_EQ(ScreenDifferences(run.vt(), screen, look, Blinking::kMarked, View{top, shell}), "");
+  EXPECT_EQ(run.vt().cursor_row(), shell);
+  EXPECT_EQ(run.vt().cursor_col(), 1);
+}
+
 // From wait `first` (from 0) on, each wait shows its screen with the cursor hidden,
 // and a key goes on; then the program ends.
 void WalkToTheEnd(EmulatedRun& run, const std::vector<golden::Screen>& screens, Look look,
@@ -108,16 +119,16 @@ TEST_P(DemoOnATerminalTest, ShowsEachPageThenLeavesTheLastScreenAndTheTerminalAs
   ASSERT_TRUE(WIFEXITED(*run.pty().status()));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
   // The last page and the closing lines stay, the cursor under them, in its shape.
-  EXPECT_EQ(ScreenDifferences(run.vt(), Golden()[kWaits], Look{}, Blinking::kMarked), "");
+  ExpectShellLineBelow(run, Golden()[kWaits]);
   EXPECT_EQ(run.vt().cursor_row(), Golden()[kWaits].cursor_row);
-  EXPECT_EQ(run.vt().cursor_col(), 1);
   EXPECT_TRUE(Contains(run.pty().output(), "\x1bP$q q\x1b\\"));  // it was asked for
   EXPECT_EQ(run.vt().cursor_shape(), 3);                         // VTERM_PROP_CURSORSHAPE_BAR_LEFT
   EXPECT_FALSE(run.vt().cursor_blinks());
   ExpectTerminalGivenBack(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DemoOnATerminalTest, ::testing::Values(Size{25, 80}, Size{40, 120}),
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoOnATerminalTest,
+                         ::testing::Values(Size{25, 80}, Size{24, 80}, Size{40, 120}),
                          [](const auto& param_info) {
                            return std::to_string(param_info.param.cols) + "x" +
                                   std::to_string(param_info.param.rows);
@@ -129,7 +140,7 @@ TEST(DemoArgumentsTest, ArgumentsChangeNothing) {
   ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, Golden(), Look{}, deadline));
   ASSERT_TRUE(WIFEXITED(*run.pty().status()));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
-  EXPECT_EQ(ScreenDifferences(run.vt(), Golden()[kWaits], Look{}, Blinking::kMarked), "");
+  ExpectShellLineBelow(run, Golden()[kWaits]);
   ExpectTerminalGivenBack(run);
 }
 
@@ -151,7 +162,7 @@ TEST_P(DemoLookTest, EveryPageShowsAsTheTerminalCan) {
   const auto deadline = Clock::now() + kTimeLimit;
   ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, screens, c.look, deadline));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
-  EXPECT_EQ(ScreenDifferences(run.vt(), screens[kWaits], c.look, Blinking::kMarked), "");
+  ExpectShellLineBelow(run, screens[kWaits], c.look);
   EXPECT_EQ(Contains(run.pty().output(), "\x1bP$q q"), c.asked);
   if (c.look.ascii) {
     for (unsigned char b : run.pty().output()) ASSERT_LT(b, 0x80);
@@ -231,12 +242,15 @@ TEST(DemoSizeTest, ASmallTerminalShowsTheNoticeAndThePageComesBackWhenEnlarged) 
   run.Resize(20, 60);
   ASSERT_TRUE(run.pty().PumpUntil(
       [&] {
-        return run.vt().Text(10, 1, 60).find("Terminal size 60x20, needs 80x25") !=
+        return run.vt().Text(10, 1, 60).find("Terminal size 60x20, needs 80x24") !=
                    std::string::npos &&
                run.pty().IdleAtWait();
       },
       deadline))
       << run.Tail();
+  // Keys typed while the notice shows turn no page that the user never saw.
+  run.pty().Type("x\x1b[A ");
+  ASSERT_TRUE(run.pty().PumpUntil([&] { return run.pty().IdleAtWait(); }, deadline)) << run.Tail();
   run.Resize(30, 100);
   // A lone Esc: a key once nothing follows it for a moment.
   std::string why;
@@ -305,9 +319,9 @@ TEST_P(DemoSignalTest, EndsWith128PlusTheSignalAndGivesTheTerminalBack) {
   ASSERT_TRUE(run.Ended(deadline));
   ASSERT_TRUE(WIFEXITED(*run.pty().status()));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 128 + GetParam().sig);
-  // The page stays, in its visible phase, blinking marked for the terminal.
-  EXPECT_EQ(ScreenDifferences(run.vt(), Golden()[GetParam().wait - 1], Look{}, Blinking::kMarked),
-            "");
+  // The page stays, in its visible phase, blinking marked for the terminal, and the
+  // shell's prompt comes below it, not over the key prompt.
+  ExpectShellLineBelow(run, Golden()[GetParam().wait - 1]);
   ExpectTerminalGivenBack(run);
 }
 
@@ -404,6 +418,12 @@ TEST_P(DemoCrashTest, ACrashSignalGivesTheTerminalBackThenTakesItsAction) {
   EXPECT_TRUE(SameSettings(run.pty().SettingsBeforeStart(), run.pty().Settings()));
   EXPECT_TRUE(run.vt().cursor_visible());
   EXPECT_EQ(run.vt().Pen().fg.kind, VtColour::Kind::kDefault);
+  // No last frame: the page as drawn during the wait, the shell's line below it.
+  const int shell = ShellRow(Golden()[1]);
+  EXPECT_EQ(
+      ScreenDifferences(run.vt(), Golden()[1], Look{}, Blinking::kEitherPhase, View{1, shell}), "");
+  EXPECT_EQ(run.vt().cursor_row(), shell);
+  EXPECT_EQ(run.vt().cursor_col(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, DemoCrashTest,

@@ -87,12 +87,12 @@ TEST_F(FrameRendererTest, InvalidateRedrawsEverything) {
 
 TEST_F(FrameRendererTest, ASmallTerminalShowsTheNoticeOnceThenTheScreenAgain) {
   const std::string notice = renderer_.Render(image_, {20, 60});
-  EXPECT_EQ(notice, "\x1b[0m\x1b[H\x1b[J\x1b[?25l\x1b[10;15HTerminal size 60x20, needs 80x25");
+  EXPECT_EQ(notice, "\x1b[0m\x1b[H\x1b[J\x1b[?25l\x1b[10;15HTerminal size 60x20, needs 80x24");
   At(1, 1).ch = 'x';
   EXPECT_EQ(renderer_.Render(image_, {20, 60}), "");
   // Too narrow for one line: two, each centred.
   EXPECT_EQ(renderer_.Render(image_, {10, 20}),
-            "\x1b[0m\x1b[H\x1b[J\x1b[?25l\x1b[5;1HTerminal size 20x10\x1b[6;5Hneeds 80x25");
+            "\x1b[0m\x1b[H\x1b[J\x1b[?25l\x1b[5;1HTerminal size 20x10\x1b[6;5Hneeds 80x24");
   // Large enough: all of it, with the change made meanwhile.
   const std::string back = renderer_.Render(image_, {40, 120});
   EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[J", 0), 0u);
@@ -105,7 +105,59 @@ TEST_F(FrameRendererTest, LastFrameGivesTheTerminalItsCursorAndColoursBack) {
   image_.cursor_row = 25;
   // The cursor shape was never changed, nor said: it is left as it is.
   EXPECT_EQ(renderer_.RenderLast(image_, kFits),
-            "\x1b[24;1H\x1b[0;93;40m!\x1b[0m\x1b[25;1H\x1b[?25h");
+            "\x1b[24;1H\x1b[0;93;40m!\x1b[0m\x1b[25;1H\x1b[J\x1b[?25h");
+}
+
+TEST_F(FrameRendererTest, EveryGiveBackLeavesTheShellAClearedLineBelowWhatShows) {
+  // An end at a prompt: the cursor above the last text, which the shell must not
+  // overwrite; a blank in a colour shows too.
+  At(10, 1) = {'x', 0x0E};
+  At(12, 40) = {' ', 0x10};
+  image_.cursor_row = 3;
+  Next();
+  EXPECT_EQ(renderer_.Restore(kFits), "\x1b[0m\x1b[13;1H\x1b[J\x1b[?25h");
+  // Something on the last row: the terminal scrolls up one for the shell's line.
+  At(25, 80) = {'z', 0x07};
+  Next();
+  EXPECT_EQ(renderer_.Restore(kFits), "\x1b[0m\x1b[25;1H\n\x1b[J\x1b[?25h");
+  // On a taller terminal the rows below the PC's are free.
+  renderer_.Render(image_, {30, 90});
+  EXPECT_EQ(renderer_.Restore({30, 90}), "\x1b[0m\x1b[26;1H\x1b[J\x1b[?25h");
+  // While the size notice shows: below the notice.
+  renderer_.Render(image_, {20, 60});
+  EXPECT_EQ(renderer_.Restore({20, 60}), "\x1b[0m\x1b[11;1H\x1b[J\x1b[?25h");
+}
+
+TEST_F(FrameRendererTest, TwentyFourRowsShowTheRowsThatHoldTheTextAndTheCursor) {
+  constexpr TerminalSize k24{24, 80};
+  At(1, 1) = {'a', 0x07};
+  At(24, 1) = {'b', 0x07};
+  image_.cursor_row = 24;
+  renderer_.Invalidate();
+  const std::string rows_1_to_24 = renderer_.Render(image_, k24);
+  EXPECT_EQ(FrameRenderer::ViewTop(image_, k24), 1);
+  EXPECT_NE(rows_1_to_24.find("\x1b[1;1H\x1b[0;37;40ma"), std::string::npos);
+  EXPECT_NE(rows_1_to_24.find("\x1b[24;1H"), std::string::npos);
+  EXPECT_EQ(rows_1_to_24.find("\x1b[25;"), std::string::npos);
+  EXPECT_EQ(Count(rows_1_to_24, " "), 24 * kCols - 2);
+  EXPECT_TRUE(rows_1_to_24.ends_with("\x1b[24;1H"));  // the cursor on its own row
+  // Row 25 used: the view moves down a row, all of it drawn again.
+  At(25, 1) = {'c', 0x07};
+  image_.cursor_row = 25;
+  EXPECT_EQ(FrameRenderer::ViewTop(image_, k24), 2);
+  const std::string rows_2_to_25 = renderer_.Render(image_, k24);
+  EXPECT_EQ(rows_2_to_25.rfind("\x1b[0m\x1b[H\x1b[J", 0), 0u);
+  EXPECT_EQ(rows_2_to_25.find('a'), std::string::npos);
+  EXPECT_NE(rows_2_to_25.find("\x1b[23;1Hb"), std::string::npos);
+  EXPECT_NE(rows_2_to_25.find("c"), std::string::npos);
+  EXPECT_TRUE(rows_2_to_25.ends_with("\x1b[24;1H"));
+  EXPECT_EQ(renderer_.Restore(k24), "\x1b[0m\x1b[24;1H\n\x1b[J\x1b[?25h");
+  // The cursor alone on row 25 moves the view too.
+  At(25, 1) = {' ', 0x07};
+  EXPECT_EQ(FrameRenderer::ViewTop(image_, k24), 2);
+  image_.cursor_row = 10;
+  EXPECT_EQ(FrameRenderer::ViewTop(image_, k24), 1);
+  EXPECT_EQ(FrameRenderer::ViewTop(image_, kFits), 1);
 }
 
 TEST_F(FrameRendererTest, LastFrameOnASmallTerminalDrawsWhatFits) {
@@ -120,8 +172,8 @@ TEST_F(FrameRendererTest, LastFrameOnASmallTerminalDrawsWhatFits) {
   EXPECT_NE(last.find("a"), std::string::npos);
   EXPECT_EQ(last.find("b"), std::string::npos);
   EXPECT_EQ(last.find("c"), std::string::npos);
-  EXPECT_EQ(Count(last, " "), 20 * 60 - 1);  // the cells that fit
-  EXPECT_TRUE(last.ends_with("\x1b[0m\x1b[20;60H\x1b[?25h"));
+  EXPECT_EQ(Count(last, " "), 20 * 60 - 1);                        // the cells that fit
+  EXPECT_TRUE(last.ends_with("\x1b[0m\x1b[2;1H\x1b[J\x1b[?25h"));  // below row 1's "a"
 }
 
 TEST_F(FrameRendererTest, BlinkingCellsAloneChangeWithThePhase) {
@@ -130,7 +182,7 @@ TEST_F(FrameRendererTest, BlinkingCellsAloneChangeWithThePhase) {
   At(4, 1) = {' ', 0x9E};  // a blinking blank looks the same in both phases
   At(4, 2) = {'Z', 0xC4};  // red on red: nothing to see either way
   EXPECT_TRUE(renderer_.Blinks(image_, kFits));
-  EXPECT_FALSE(renderer_.Blinks(image_, {24, 80}));  // only the size notice shows
+  EXPECT_FALSE(renderer_.Blinks(image_, {23, 80}));  // only the size notice shows
   EXPECT_EQ(Next(),
             "\x1b[3;3H\x1b[0;93;40mX\x1b[3;5H\x1b[44mY"
             "\x1b[4;1H \x1b[31;41mZ\x1b[1;1H");
@@ -163,13 +215,14 @@ TEST_F(FrameRendererTest, TheLastFrameShowsBlinkingCellsWithSgr5WhereWanted) {
   renderer_.Render(image_, kFits, BlinkPhase::kHidden);
   image_.cursor_visible = true;
   EXPECT_EQ(renderer_.RenderLast(image_, kFits),
-            "\x1b[2;2H\x1b[0;93;40;5mX\x1b[0m\x1b[1;1H\x1b[?25h");
+            "\x1b[2;2H\x1b[0;93;40;5mX\x1b[0m\x1b[3;1H\x1b[J\x1b[?25h");
 
   FrameOptions linux_console;
   linux_console.blink_after_end = false;  // SGR 5 is a bright background there
   FrameRenderer plain(linux_console);
   plain.Render(image_, kFits, BlinkPhase::kHidden);
-  EXPECT_EQ(plain.RenderLast(image_, kFits), "\x1b[2;2H\x1b[0;93;40mX\x1b[0m\x1b[1;1H\x1b[?25h");
+  EXPECT_EQ(plain.RenderLast(image_, kFits),
+            "\x1b[2;2H\x1b[0;93;40mX\x1b[0m\x1b[3;1H\x1b[J\x1b[?25h");
 }
 
 TEST_F(FrameRendererTest, MonochromeDrawsNoColoursAndBlanksTheInvisibleAttributes) {
@@ -217,15 +270,15 @@ TEST_F(FrameRendererTest, TheCursorShapeFoundComesBackExactly) {
   EXPECT_EQ(r.Render(image_, kFits), "\x1b[6 q");
   image_.cursor_shape = 0x2000;  // hidden at the end: the one found all the same
   image_.cursor_visible = false;
-  EXPECT_TRUE(r.RenderLast(image_, kFits).ends_with("\x1b[0m\x1b[6 q\x1b[1;1H\x1b[?25h"));
-  EXPECT_EQ(r.Restore(3, 4), "\x1b[0m\x1b[6 q\x1b[3;4H\x1b[?25h");
+  EXPECT_TRUE(r.RenderLast(image_, kFits).ends_with("\x1b[0m\x1b[6 q\x1b[1;1H\x1b[J\x1b[?25h"));
+  EXPECT_EQ(r.Restore(kFits), "\x1b[0m\x1b[6 q\x1b[1;1H\x1b[J\x1b[?25h");
 
   // Not said, but changed: the terminal's default is the nearest.
   FrameRenderer unknown;
   image_.cursor_visible = true;
   image_.cursor_shape = 0x0007;
   EXPECT_NE(unknown.Render(image_, kFits).find("\x1b[1 q"), std::string::npos);
-  EXPECT_EQ(unknown.Restore(1, 1), "\x1b[0m\x1b[0 q\x1b[1;1H\x1b[?25h");
+  EXPECT_EQ(unknown.Restore(kFits), "\x1b[0m\x1b[0 q\x1b[1;1H\x1b[J\x1b[?25h");
 }
 
 TEST(FrameRendererOpeningTest, ScrollsAWholeScreenIntoTheScrollback) {
