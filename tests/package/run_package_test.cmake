@@ -2,7 +2,8 @@
 # that copy alone (CMake package or pkg-config, as MODE says), runs it and compares its
 # output. MODE shared first builds the sources anew as shared libraries and uses the CMake
 # package. Takes BUILD_DIR, SOURCE_ROOT, SOURCE_DIR, WORK_DIR, MODE (cmake, pkg-config or
-# shared), GENERATOR, CXX, EXPECTED.
+# shared), GENERATOR, CXX, and EXPECTED, the consumer's output, or CHECK, a script that
+# runs and checks the programs built in ${WORK_DIR}/build instead.
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -83,6 +84,10 @@ else()
   set(program ${WORK_DIR}/build/consumer)
 endif()
 
+if(CHECK)
+  include(${CHECK})
+  return()
+endif()
 execute_process(COMMAND ${program} RESULT_VARIABLE rc OUTPUT_VARIABLE output)
 file(READ ${EXPECTED} expected)
 if(NOT rc EQUAL 0 OR NOT output STREQUAL expected)
