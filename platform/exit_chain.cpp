@@ -15,10 +15,9 @@ bool halting = false;
   if (!halting) {
     halting = true;
     RunExitChain();
-    Host* host = Pc().host;
     // A failed last frame is an error only for an end that had none: a signal's
     // status, or a terminal that is gone, stays what it was.
-    if (host != nullptr && !host->Shutdown() && code == 0 && error_place == nullptr) {
+    if (!TheHost().Shutdown() && code == 0 && error_place == nullptr) {
       code = kWriteFault;
       error_place = "exit";
     }

@@ -54,7 +54,9 @@ std::size_t RowLine(const PcScreen& screen, int row, LineLook look, char* out) n
 void LineHost::RowFinished(const PcScreen& screen, int row) {
   char line[kMaxRowLineBytes];
   const std::size_t n = RowLine(screen, row, look_, line);
-  if (std::fwrite(line, 1, n, out_) != n) RuntimeError(kWriteFault, "EndLine");
+  if (std::fwrite(line, 1, n, out_) != n || std::ferror(out_) != 0) {
+    RuntimeError(kWriteFault, "EndLine");
+  }
 }
 
 void LineHost::AwaitInput(const char* place) {

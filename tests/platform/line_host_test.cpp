@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "orato/platform/exit_chain.h"
 #include "tests/support/pty_session.h"
 
 extern char** environ;
@@ -89,6 +90,25 @@ TEST(LineLookTest, ColourOnlyOnATerminalWithoutNoColourAndGlyphsAsTheLocaleSays)
   EXPECT_EQ(LookOf(fds[1], env), (LineLook{false, false}));
   close(fds[0]);
   close(fds[1]);
+}
+
+TEST(LineHostDeathTest, AKeyWaitOrAFailedWriteEndsTheProgramWithARunTimeError) {
+  EXPECT_EXIT(
+      {
+        LineHost host(stdout, kPlain);
+        host.AwaitInput("WaitForKey");
+      },
+      ::testing::ExitedWithCode(LineHost::kNoKeyboard), "Runtime error 199 at WaitForKey");
+  EXPECT_EXIT(
+      {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        std::setvbuf(full, nullptr, _IONBF, 0);
+        LineHost host(full, kPlain);
+        PcScreen screen;
+        Put(screen, 1, 1, "lost", 0x07);
+        host.RowFinished(screen, 1);
+      },
+      ::testing::ExitedWithCode(kWriteFault), "Runtime error 101 at EndLine");
 }
 
 // The plain program through a pipe: its lines, one a screen row, as the locale allows.
