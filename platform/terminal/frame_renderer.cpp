@@ -1,6 +1,8 @@
 #include "orato/platform/terminal/frame_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "orato/platform/cp437.h"
 #include "orato/platform/pc_attribute.h"
@@ -152,91 +154,186 @@ void FrameRenderer::AppendShape(std::string& out, std::optional<int> code) {
   terminal_shape_ = code;
 }
 
+std::optional<Cell> FrameRenderer::AppendClear(std::string& out, const Cell* cells, int count,
+                                               TerminalSize size) {
+  cursor_ = CursorKnown::At(0, 0);
+  if (options_.colour == ColourMode::kMonochrome) {
+    // The terminal's own colours are the monochrome blank.
+    AppendClearScreen(out);
+    pen_ = MakeAttr(PcColour::kBlack);
+    return Cell{' ', MakeAttr(PcColour::kBlack)};
+  }
+  // An erase to the end of the screen colours all of it: only where that is the PC's.
+  std::optional<Cell> fill;
+  if (size.rows <= kRows && size.cols == kCols) {
+    std::array<int, 256> blanks{};
+    int most = 0;
+    for (const Cell& c : std::span(cells, static_cast<std::size_t>(count))) {
+      if (!painter_.Erases(c)) continue;
+      if (++blanks[c.attr] > most) {
+        most = blanks[c.attr];
+        fill = Cell{' ', c.attr};
+      }
+    }
+  }
+  if (!fill) {
+    AppendClearScreen(out);
+    pen_ = kUnknownPen;
+    return std::nullopt;
+  }
+  AppendSgrChange(out, pen_, fill->attr, options_.colour);
+  pen_ = fill->attr;
+  out += esc::kCursorHome;
+  out += esc::kEraseBelow;
+  return fill;
+}
+
+std::string FrameRenderer::DrawCells(const CellGrid& want, const CellGrid* before, int top,
+                                     TerminalSize size, bool phase_only, bool last, int cursor_row,
+                                     int cursor_col) {
+  const int rows = std::min(size.rows, kRows);
+  const int cols = std::min(size.cols, kCols);
+  std::string out;
+  const bool whole_width = size.cols == cols;
+  // Terminal row r (from 0) shows PC row top + r.
+  auto at = [&](const CellGrid* grid, int r) {
+    return grid == nullptr ? nullptr : &(*grid)[static_cast<std::size_t>((top - 1 + r) * kCols)];
+  };
+  std::array<int, kRows> first_change{};
+  for (int r = 0; r < rows; ++r) {
+    const Cell* row = at(&want, r);
+    const Cell* had = at(before, r);
+    int c = 0;
+    while (c < cols && had != nullptr && RowPainter::SameLook(row[c], had[c])) ++c;
+    first_change[r] = c;
+  }
+  // ED can end the frame where all that follows on the terminal is blank in the
+  // colours of its last cell. Indexes count the terminal's cells.
+  int below_from = -1;
+  const Cell* view = at(&want, 0);
+  const int cells = rows * kCols;
+  const Cell& last_cell = view[cells - 1];
+  if (!phase_only && whole_width && size.rows == rows && painter_.Erases(last_cell)) {
+    int s = cells;
+    while (s > 0 && view[s - 1].attr == last_cell.attr && painter_.Erases(view[s - 1])) --s;
+    for (int r = s / kCols; r < rows && below_from < 0; ++r) {
+      if (first_change[r] < cols) below_from = std::max(s, r * kCols + first_change[r]);
+    }
+  }
+  auto job_for = [&](int r) {
+    RowJob job;
+    job.row = r;
+    job.want = at(&want, r);
+    job.shown = at(before, r);
+    job.cols = cols;
+    job.changed_only = phase_only;
+    job.line_ends_at_screen = whole_width;
+    job.next_row = last ? -1 : cursor_row;
+    job.next_col = cursor_col;
+    for (int n = r + 1; n < rows; ++n) {
+      if (first_change[n] < cols) {
+        job.next_row = n;
+        job.next_col = first_change[n];
+        break;
+      }
+    }
+    return job;
+  };
+  for (int r = 0; r < rows; ++r) {
+    if (below_from >= 0 && r == below_from / kCols) {
+      // ED from here, or the rest drawn row by row: whichever is shorter, the way to
+      // the cursor's place counted in.
+      auto way_on = [&](const CursorKnown& from) {
+        return last ? 0 : MoveBytes(from, cursor_row, cursor_col);
+      };
+      std::string erased;
+      int erased_pen = pen_;
+      CursorKnown erased_cursor = cursor_;
+      RowJob job = job_for(r);
+      job.erase_below_from = below_from % kCols;
+      job.next_row = last ? -1 : cursor_row;
+      job.next_col = cursor_col;
+      painter_.Paint(erased, job, erased_pen, erased_cursor);
+      std::string drawn;
+      int drawn_pen = pen_;
+      CursorKnown drawn_cursor = cursor_;
+      for (int rest = r; rest < rows; ++rest) {
+        if (first_change[rest] < cols)
+          painter_.Paint(drawn, job_for(rest), drawn_pen, drawn_cursor);
+      }
+      const bool erase = static_cast<int>(erased.size()) + way_on(erased_cursor) <=
+                         static_cast<int>(drawn.size()) + way_on(drawn_cursor);
+      out += erase ? erased : drawn;
+      pen_ = erase ? erased_pen : drawn_pen;
+      cursor_ = erase ? erased_cursor : drawn_cursor;
+      break;
+    }
+    if (first_change[r] < cols) painter_.Paint(out, job_for(r), pen_, cursor_);
+  }
+  if (!last) {
+    AppendMove(out, cursor_, cursor_row, cursor_col);
+    cursor_ = CursorKnown::At(cursor_row, cursor_col);
+  }
+  return out;
+}
+
 std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, BlinkPhase phase,
                                 bool last) {
   const int top = ViewTop(next, size);
   if (top != shown_top_) shown_.reset();  // the view moved: all rows show others
   const bool full = !shown_.has_value();
   const int rows = std::min(size.rows, kRows);
-  const int cols = std::min(size.cols, kCols);
-  const bool mono = options_.colour == ColourMode::kMonochrome;
+  const int cursor_row = std::clamp(next.cursor_row - top + 1, 1, rows) - 1;
+  const int cursor_col = std::clamp(next.cursor_col, 1, std::min(size.cols, kCols)) - 1;
   ScreenImage shown = next;
   for (Cell& c : shown.cells) c = Displayed(c, phase, last);
-
-  std::string out;
-  if (full) AppendClearScreen(out);
-  // Hidden before drawing, shown only after, so that it never runs across the screen.
-  if (!next.cursor_visible && (full || shown_->cursor_visible)) out += esc::kHideCursor;
-  const std::size_t before_cells = out.size();
-
-  auto append_cell = [&](std::string& to, int& pen, const Cell& cell) {
-    AppendSgrChange(to, pen, cell.attr, options_.colour);
-    pen = cell.attr;
-    if (mono && MonochromeLook(cell.attr).blank) {
-      to += ' ';
-    } else if (options_.utf8) {
-      to += Cp437Utf8(cell.ch);
-    } else {
-      to += Cp437Ascii(cell.ch);
-    }
-  };
   // Only the blink phase changed: nothing but the blinking cells is to be touched.
   const bool phase_only = !full && last_cells_ == next.cells;
-  int pen = kUnknownPen;
-  // Terminal row r + 1 shows PC row top + r.
-  for (int r = 0; r < rows; ++r) {
-    const auto first = static_cast<std::size_t>((top - 1 + r) * kCols);
-    const Cell* row = &shown.cells[first];
-    const Cell* old = full ? nullptr : &shown_->cells[first];
-    auto changed = [&](int c) { return old == nullptr || row[c] != old[c]; };
-    int c = 0;
-    while (c < cols) {
-      if (!changed(c)) {
-        ++c;
-        continue;
-      }
-      // A run of changed cells, placed by a cursor move of its own: glyph widths are
-      // the terminal's guess and are never trusted across runs.
-      AppendCursorTo(out, r + 1, c + 1);
-      for (;;) {
-        for (; c < cols && changed(c); ++c) append_cell(out, pen, row[c]);
-        int next_change = c;
-        while (next_change < cols && !changed(next_change)) ++next_change;
-        if (next_change >= cols || phase_only) break;
-        // A few unchanged cells cost less to write again than a cursor move past them.
-        std::string gap;
-        int gap_pen = pen;
-        for (int g = c; g < next_change; ++g) append_cell(gap, gap_pen, row[g]);
-        std::string move;
-        AppendCursorTo(move, r + 1, next_change + 1);
-        if (gap.size() >= move.size()) break;
-        out += gap;
-        pen = gap_pen;
-        c = next_change;
-      }
+
+  std::string out;
+  // Hidden before drawing, shown only after, so that it never runs across the screen.
+  if (!next.cursor_visible && (full || shown_->cursor_visible)) out += esc::kHideCursor;
+  const int pen = pen_;
+  const CursorKnown cursor = cursor_;
+  std::string changes;
+  if (!full) {
+    changes =
+        DrawCells(shown.cells, &shown_->cells, top, size, phase_only, last, cursor_row, cursor_col);
+  }
+  // A screen erased and drawn again, at first, or where that is shorter.
+  if (full || !phase_only) {
+    const int changed_pen = pen_;
+    const CursorKnown changed_cursor = cursor_;
+    pen_ = pen;
+    cursor_ = cursor;
+    std::string again;
+    CellGrid cleared;
+    const std::optional<Cell> fill = AppendClear(
+        again, &shown.cells[static_cast<std::size_t>((top - 1) * kCols)], rows * kCols, size);
+    if (fill) cleared.fill(*fill);
+    if (full || fill) {
+      again += DrawCells(shown.cells, fill ? &cleared : nullptr, top, size, false, last, cursor_row,
+                         cursor_col);
+    }
+    if (full || (fill && again.size() < changes.size())) {
+      changes = std::move(again);
+    } else {
+      pen_ = changed_pen;
+      cursor_ = changed_cursor;
     }
   }
+  out += changes;
+  const bool was_visible = !full && shown_->cursor_visible;
   last_cells_ = next.cells;
+  shown_ = shown;
   shown_top_ = top;
   shown_last_ = 0;
   for (int r = rows; r >= 1 && shown_last_ == 0; --r) {
-    if (RowShows(shown.cells, top - 1 + r, cols)) shown_last_ = r;
+    if (RowShows(shown.cells, top - 1 + r, std::min(size.cols, kCols))) shown_last_ = r;
   }
-
-  if (last) {
-    shown_ = shown;
-    return out;
-  }
-  const bool drew = out.size() > before_cells;
-  const bool moved =
-      full || shown_->cursor_row != next.cursor_row || shown_->cursor_col != next.cursor_col;
-  if (drew || moved) {
-    AppendCursorTo(out, std::clamp(next.cursor_row - top + 1, 1, rows),
-                   std::clamp(next.cursor_col, 1, cols));
-  }
+  if (last) return out;
   if (next.cursor_visible) AppendShape(out, options_.shapes.CodeFor(next.cursor_shape));
-  if (next.cursor_visible && (full || !shown_->cursor_visible)) out += esc::kShowCursor;
-  shown_ = shown;
+  if (next.cursor_visible && !was_visible) out += esc::kShowCursor;
   return out;
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "orato/platform/pc_screen.h"
+#include "orato/platform/terminal/cursor_moves.h"
 #include "orato/platform/terminal/cursor_shape.h"
+#include "orato/platform/terminal/row_painter.h"
 #include "orato/platform/terminal/sgr.h"
 #include "orato/platform/terminal/terminal_types.h"
 
@@ -20,19 +22,24 @@ struct FrameOptions {
   // keeps them blinking after the end; off where SGR 5 means something else.
   bool blink_after_end = true;
   CursorShapes shapes;
+  // Erases, ECH and REP where the terminal is known to do them right.
+  PaintAbilities paint;
 };
 
 class FrameRenderer {
  public:
   explicit FrameRenderer(FrameOptions options = {})
-      : options_(options), terminal_shape_(options.shapes.CodeFor(options.shapes.start_shape())) {}
+      : options_(options),
+        painter_(options.colour, options.utf8, options.paint),
+        terminal_shape_(options.shapes.CodeFor(options.shapes.start_shape())) {}
 
   // Scrolls what the terminal shows up into its scrollback, so that drawing the PC
   // screen over the top rows erases nothing of the user's.
   static std::string Opening(TerminalSize size);
 
-  // The changed cells, each run of them placed with a cursor move, then the cursor
-  // where the PC has it, in its shape; everything after Invalidate or at first. On a
+  // The changed cells, in the fewest bytes this terminal allows (see RowPainter), then
+  // the cursor where the PC has it, in its shape; everything after Invalidate or at
+  // first, over a screen erased in its commonest blank where erases allow. On a
   // terminal of 24 rows, the 24 rows of the PC that hold the text and the cursor (see
   // ViewTop). On a smaller terminal, the size notice instead (once per size).
   // Empty when nothing changed: a new phase changes only the blinking cells.
@@ -61,6 +68,8 @@ class FrameRenderer {
   void Invalidate() {
     shown_.reset();
     notice_for_.reset();
+    pen_ = kUnknownPen;
+    cursor_ = {};
   }
   // Restore was sent (a stop): the terminal has its own cursor shape again, and what
   // it shows is no longer known.
@@ -73,9 +82,18 @@ class FrameRenderer {
   // The cells within size that differ from what was shown (all of them after
   // Invalidate); then, with place_cursor, the cursor's place, shape and visibility.
   std::string Draw(const ScreenImage& next, TerminalSize size, BlinkPhase phase, bool last);
+  // The rows' changes from `before` (null: unknown, all drawn), PC row `top` on the
+  // terminal's first, then without `last` the cursor to its place (terminal rows and
+  // columns from 0); the pen and cursor kept.
+  std::string DrawCells(const CellGrid& want, const CellGrid* before, int top, TerminalSize size,
+                        bool phase_only, bool last, int cursor_row, int cursor_col);
   void AppendShape(std::string& out, std::optional<int> code);
   std::string RestoreWith(TerminalSize size, std::uint16_t shape) const;
   std::string Notice(TerminalSize size);
+  // Erases the screen for a full frame: in the commonest blank of `cells` where an erase
+  // gives it, else in the terminal's own colours. What the screen then shows, when known.
+  std::optional<Cell> AppendClear(std::string& out, const Cell* cells, int count,
+                                  TerminalSize size);
 
   FrameOptions options_;
   std::optional<ScreenImage> shown_;  // as displayed: blink phases applied
@@ -83,6 +101,10 @@ class FrameRenderer {
   std::optional<TerminalSize> notice_for_;
   int shown_top_ = 1;   // ViewTop of what the terminal shows
   int shown_last_ = 0;  // its last row that shows anything, 0 for none
+  RowPainter painter_;
+  // The terminal's pen and cursor as the last frame left them; nothing else moves them.
+  int pen_ = kUnknownPen;
+  CursorKnown cursor_;
   // The shape the terminal was last told; none while it keeps the one it was found with.
   std::optional<int> terminal_shape_;
 };

@@ -70,6 +70,9 @@ void TerminalHost::LearnTheTerminal(std::string_view keyboard_query) {
   options.utf8 = traits.utf8;
   options.blink_after_end = !traits.linux_console;
   options.shapes = CursorShapes(shape, adapter);
+  options.paint.erase_in_pen_colours = traits.erases_in_pen_colours;
+  options.paint.erase_characters = traits.erases_in_pen_colours;
+  options.paint.repeat = traits.repeats;
   renderer_ = FrameRenderer(options);
   // Before the screen services start, so that they find this adapter and shape.
   PcScreen& screen = pc_.screen;

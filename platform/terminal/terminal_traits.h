@@ -15,6 +15,13 @@ struct TerminalTraits {
   // Whether it may be sent the start-up queries: not to a dumb terminal, which would
   // print them, nor to the Linux console, which would print the DECRQSS one.
   bool answers_queries = true;
+  // Erases fill with the pen's background colour ("bce") and ECH is understood: the
+  // families of terminal known to, by TERM (and tmux by TMUX, since it may call itself
+  // screen, which does not).
+  bool erases_in_pen_colours = false;
+  // REP is understood: not universal, so only where the terminal itself says what it is
+  // (xterm's XTERM_VERSION, VTE 0.60 on, kitty, foot, Alacritty, tmux).
+  bool repeats = false;
   friend bool operator==(const TerminalTraits&, const TerminalTraits&) = default;
 };
 

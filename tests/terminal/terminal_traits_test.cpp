@@ -79,5 +79,37 @@ TEST(TerminalTraitsTest, NeitherTheConsoleNorADumbTerminalIsAsked) {
   EXPECT_FALSE(Of({{"TERM", "xterm"}}).linux_console);
 }
 
+TEST(TerminalTraitsTest, ErasesAndRepeatsOnlyWhereTheTerminalIsKnownToDoThem) {
+  struct Case {
+    Env env;
+    bool erases;
+    bool repeats;
+  };
+  const Case cases[] = {
+      {{{"TERM", "xterm-256color"}}, true, false},
+      {{{"TERM", "xterm-256color"}, {"XTERM_VERSION", "XTerm(379)"}}, true, true},
+      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "7200"}}, true, true},
+      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "5202"}}, true, false},
+      {{{"TERM", "xterm-kitty"}}, true, true},
+      {{{"TERM", "linux"}}, true, false},
+      {{{"TERM", "foot"}}, true, true},
+      // tmux may call itself screen; GNU screen erases in its own colours.
+      {{{"TERM", "screen"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, true, true},
+      {{{"TERM", "screen-256color"}}, false, false},
+      // Inherited from an xterm outside: not the terminal of this TERM.
+      {{{"TERM", "screen"}, {"XTERM_VERSION", "XTerm(379)"}}, false, false},
+      {{{"TERM", "vt100"}}, false, false},
+      {{{"TERM", "dumb"}}, false, false},
+      {{}, false, false},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const auto& [k, v] : c.env) name += k + "=" + v + " ";
+    const TerminalTraits traits = Of(c.env);
+    EXPECT_EQ(traits.erases_in_pen_colours, c.erases) << name;
+    EXPECT_EQ(traits.repeats, c.repeats) << name;
+  }
+}
+
 }  // namespace
 }  // namespace orato::platform
