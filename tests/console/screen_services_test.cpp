@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "tests/console/console_fixture.h"
 
@@ -221,6 +223,38 @@ TEST_F(ScreenServicesTest, UpperCaseTextFoldsByteForByte) {
   for (const Case& c : cases) {
     EXPECT_EQ(UpperCaseText(Text::Char(c.in)), Text::Char(c.out)) << std::hex << int(c.in);
   }
+}
+
+// The host hears of each row that output at the cursor leaves, as it stands then: at a
+// line end, at a wrap past column 80, and at the bottom row before the scroll.
+class RowRecorder : public platform::ScriptedHost {
+ public:
+  void RowFinished(const platform::PcScreen& s, int row) override {
+    std::string text;
+    for (int c = 1; c <= platform::kCols; ++c) text += static_cast<char>(s.At(row, c).ch);
+    rows.push_back(std::to_string(row) + ":" + text.substr(0, text.find_last_not_of(' ') + 1));
+  }
+  std::vector<std::string> rows;
+};
+
+TEST(RowFinishedTest, ComesForEachRowThatOutputLeavesBeforeAnyScroll) {
+  RowRecorder host;
+  platform::Host* const prior = platform::Pc().host;
+  platform::SetHost(&host);
+  platform::ResetMachine();
+  StartScreenServices();
+
+  WriteText("first");
+  EndLine();
+  WriteText(std::string(80, 'w') + "x");  // the 81st character wraps
+  MoveCursor(1, 25);
+  WriteText("bottom");
+  EndLine();  // scrolls
+  WriteText("\r");
+  EXPECT_EQ(host.rows,
+            (std::vector<std::string>{"1:first", "2:" + std::string(80, 'w'), "25:bottom"}));
+  EXPECT_EQ(platform::Pc().screen.At(24, 1).ch, 'b') << "row 25 scrolled up after it was told";
+  platform::SetHost(prior);
 }
 
 }  // namespace
