@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "orato/platform/exit_chain.h"
 #include "orato/platform/local_clock.h"
