@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "orato/platform/pc_attribute.h"
 #include "orato/platform/cp437.h"
+#include "orato/platform/pc_attribute.h"
 #include "orato/platform/terminal/sgr.h"
 #include "tests/demo/golden_screen.h"
 

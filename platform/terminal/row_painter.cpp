@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "orato/platform/pc_attribute.h"
 #include "orato/platform/cp437.h"
+#include "orato/platform/pc_attribute.h"
 #include "orato/platform/terminal/escape_sequences.h"
 
 namespace orato::platform {
