@@ -227,7 +227,7 @@ std::string FrameRenderer::DrawCells(const CellGrid& want, const CellGrid* befor
     job.shown = at(before, r);
     job.cols = cols;
     job.changed_only = phase_only;
-    job.line_ends_at_screen = whole_width;
+    job.terminal_cols = size.cols;
     job.next_row = last ? -1 : cursor_row;
     job.next_col = cursor_col;
     for (int n = r + 1; n < rows; ++n) {

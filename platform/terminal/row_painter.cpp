@@ -95,6 +95,7 @@ bool RowPainter::Paint(std::string& out, const RowJob& job, int& pen, CursorKnow
     next_change[i] = changed ? i : next_change[i + 1];
   }
   const bool below = job.erase_below_from >= 0 && touch_any;
+  const bool line_ends_at_screen = job.terminal_cols == n;
   if (next_change[0] == n && !below) return false;
 
   // The pens the row can leave the terminal with: the one it has and the cells' own.
@@ -134,7 +135,7 @@ bool RowPainter::Paint(std::string& out, const RowJob& job, int& pen, CursorKnow
   auto cursor_at = [&](int pos, bool exact) {
     if (!exact) return CursorKnown{};
     // Past the last column the terminal's next move is its own.
-    if (pos == n && job.line_ends_at_screen) return CursorKnown::PastRowEnd(r);
+    if (pos == n && line_ends_at_screen) return CursorKnown::PastRowEnd(r);
     return CursorKnown::At(r, pos);
   };
 
@@ -178,6 +179,9 @@ bool RowPainter::Paint(std::string& out, const RowJob& job, int& pen, CursorKnow
           for (int k = 2; pos + k <= n; ++k) {
             const int i = pos + k - 1;
             if (want[i].attr != cell.attr || glyphs[i] != glyphs[pos] || !may_touch(i)) break;
+            // libvterm (0.1.4) leaves a REP that ends on the last column but one as if
+            // it had filled the last: the next glyph wraps. Never end one there.
+            if (pos + k == job.terminal_cols - 1) continue;
             relax(state(pos + k, a_slot, stays_exact),
                   bytes + pen_bytes + glyph_bytes + esc::CountedBytes(k - 1), from, Op::kRepeat, k);
           }
@@ -200,7 +204,7 @@ bool RowPainter::Paint(std::string& out, const RowJob& job, int& pen, CursorKnow
           }
         }
         if (pos + blanks == n && touch_any) {
-          if (job.line_ends_at_screen) {
+          if (line_ends_at_screen) {
             finish(bytes + pen_bytes + kEraseBytes, from, Op::kEraseLine, 0, here, cell.attr);
           }
           if (below && pos >= job.erase_below_from) {

@@ -34,8 +34,8 @@ struct RowJob {
   // Every cell is to be touched only when it changes (a blink phase): nothing is
   // written again, nothing erased that is right already.
   bool changed_only = false;
-  // The terminal is exactly the PC screen's width, so that EL erases no more.
-  bool line_ends_at_screen = false;
+  // The terminal's width; when it is `cols`, EL erases no more than the PC screen.
+  int terminal_cols = kCols;
   // When 0 or more, the row is to end with ED, from this column on or later (all that
   // follows is blank in one attribute, to the terminal's last cell); -1 for never.
   int erase_below_from = -1;

@@ -174,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
     Terminals, DemoLookTest,
     ::testing::Values(
         LookCase{"TrueColour", {"COLORTERM=truecolor"}, {Colours::kTrueColour, false}, false, true},
+        // xterm itself: REP besides the erases.
+        LookCase{
+            "XtermRepeats", {"XTERM_VERSION=XTerm(379)"}, {Colours::kIndexed, false}, false, true},
         LookCase{"NoColor", {"NO_COLOR=1"}, {Colours::kMonochrome, false}, true, true},
         LookCase{"Dumb", {"TERM=dumb"}, {Colours::kMonochrome, false}, true, false},
         LookCase{"AsciiLocale", {"LANG=C"}, {Colours::kIndexed, true}, false, true},

@@ -361,6 +361,11 @@ const PaintCase kPaintCases[] = {
      "\x1b[H\x1b[J\x1b[25;80Hy\x1b[H"},
     {"RepRepeatsAGlyphWhereTheTerminalHasIt", kBceRep, [](ScreenImage&) {},
      [](ScreenImage& s) { Fill(s, 4, 1, 30, 0xCD); }, "\x1b[4H\xe2\x95\x90\x1b[29b\x1b[H"},
+    // libvterm takes a REP that leaves the cursor on the last column as one that
+    // filled it: the next glyph would wrap.
+    {"RepNeverLeavesTheCursorOnTheLastColumn", kBceRep, [](ScreenImage&) {},
+     [](ScreenImage& s) { Fill(s, 4, 70, 10, 0xCD); },
+     "\x1b[4;70H\xe2\x95\x90\x1b[8b\xe2\x95\x90\x1b[H"},
     {"WithoutRepEachGlyphIsWritten", kBce, [](ScreenImage&) {},
      [](ScreenImage& s) { Fill(s, 4, 1, 3, 0xCD); },
      "\x1b[4H\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\x1b[H"},
