@@ -1,0 +1,30 @@
+// Escape sequences inside the text: where each one ends, and what an SGR sequence does to
+// the style in force.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "orato/flow/style.h"
+
+namespace orato::flow {
+
+inline constexpr char kEsc = '\x1b';
+
+struct EscapeSpan {
+  std::size_t length = 0;  // bytes from the ESC on, the ESC included
+  bool complete = false;   // false: the text ended first, and the rest is taken
+  bool sgr = false;        // ESC [ digits, ';' and ':' m
+};
+
+// The sequence that begins with the ESC at p, within [p, end): a control sequence (ESC [,
+// up to its final byte), a string (ESC ] ... BEL or ESC \, and ESC P, X, ^, _ ... ESC \),
+// or ESC, intermediates and a final byte. A byte that cannot stand inside a control
+// sequence ends it before that byte, so no text is swallowed by a broken one.
+EscapeSpan ScanEscape(const char* p, const char* end) noexcept;
+
+// Applies the parameters of one SGR sequence (the bytes between "ESC [" and "m") to style;
+// an empty list resets it. Unknown parameters are skipped.
+void ApplySgr(std::string_view params, Style& style) noexcept;
+
+}  // namespace orato::flow

@@ -1,0 +1,258 @@
+#include "orato/flow/flow.h"
+
+#include <algorithm>
+
+#include "orato/flow/escape_reader.h"
+#include "orato/flow/grapheme.h"
+#include "orato/flow/line_writer.h"
+#include "orato/textbuf/text_functions.h"
+
+namespace orato {
+namespace {
+
+// A piece's characters go into the pending text this many bytes at a time at most, so
+// that a long piece is broken into lines as it goes.
+constexpr std::size_t kRunBytes = 4096;
+
+constexpr std::string_view kNewMark = "@NEW";
+
+bool IsBlank(unsigned char c) noexcept {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The first "@NEW" in text, capitals or not.
+std::size_t FindMarkAnyCase(std::string_view text) noexcept {
+  for (std::size_t i = 0; i + kNewMark.size() <= text.size(); ++i) {
+    bool same = true;
+    for (std::size_t j = 0; j < kNewMark.size() && same; ++j) {
+      const auto c = static_cast<unsigned char>(text[i + j]);
+      same = (c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) == kNewMark[j];
+    }
+    if (same) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+Flow::Flow(std::ostream& out, Options options)
+    : Flow(std::make_unique<flow::StreamLineSink>(out), std::move(options)) {}
+
+Flow::Flow(std::FILE* out, Options options)
+    : Flow(std::make_unique<flow::FileLineSink>(out), std::move(options)) {}
+
+Flow::Flow(LineCallback on_line, Options options)
+    : Flow(std::make_unique<flow::CallbackLineSink>(std::move(on_line)), std::move(options)) {}
+
+Flow::Flow(std::unique_ptr<flow::LineSink> sink, Options options)
+    : sink_(std::move(sink)), greedy_(options.long_words), breaker_(&greedy_) {
+  SetOptions(std::move(options));
+}
+
+Flow::~Flow() {
+  try {
+    if (open_) EndParagraph();
+  } catch (...) {
+    // A sink that throws while the Flow goes away loses the last line, not the program.
+  }
+}
+
+void Flow::SetOptions(Options options) {
+  options_ = std::move(options);
+  greedy_.SetLongWords(options_.long_words);
+  lead_first_.assign(options_.indent, ' ');
+  lead_first_ += options_.prefix;
+  lead_empty_ = lead_first_;
+  while (!lead_empty_.empty() && lead_empty_.back() == ' ') lead_empty_.pop_back();
+  lead_other_ = lead_first_;
+  lead_first_.append(options_.first_line_indent, ' ');
+  lead_other_.append(options_.hanging_indent, ' ');
+}
+
+std::size_t Flow::LineWidth() const noexcept {
+  const std::size_t width = std::max<std::size_t>(options_.width, 1);
+  const std::size_t inside = lines_ == 0 ? options_.first_line_indent : options_.hanging_indent;
+  return inside < width ? width - inside : 1;
+}
+
+std::size_t Flow::JoinBlanks() const noexcept {
+  if (options_.sentence_spacing == SentenceSpacing::kOne) return 1;
+  return ends_sentence_ ? 2 : 1;
+}
+
+void Flow::Say(std::string_view text) {
+  MarkedPiece(text, style_, 3);
+}
+
+void Flow::SayAttr(std::string_view text, const Style& style) {
+  // Behind the code that starts the classic formatter's piece, an indent counts only
+  // at the text's first byte.
+  MarkedPiece(text, style, 1);
+}
+
+void Flow::SayLn(std::string_view text) {
+  Piece(text, style_);
+  EndParagraph();
+}
+
+void Flow::SayPara(std::string_view text) {
+  SayLn();
+  const std::size_t lead = text.find_first_not_of(' ');
+  text.remove_prefix(lead == std::string_view::npos ? text.size() : lead);
+  std::size_t mark = std::string_view::npos;
+  if (options_.markers && text.find(kNewMark) != std::string_view::npos) {
+    mark = FindMarkAnyCase(text);
+  }
+  Piece(text, style_, options_.paragraph_indent, mark);
+}
+
+void Flow::Flush() {
+  if (open_) EndParagraph();
+  sink_->Flush();
+}
+
+void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
+  if (!options_.markers) {
+    Piece(text, style);
+    return;
+  }
+  std::size_t mark = std::string_view::npos;
+  if (text.find(kNewMark) != std::string_view::npos) mark = FindMarkAnyCase(text);
+  // The first bytes as they read with the mark made the classic five blanks.
+  std::uint8_t first[8] = {};
+  int length = 0;
+  for (std::size_t i = 0; i < text.size() && length < 8;) {
+    if (i == mark) {
+      for (int b = 0; b < 5 && length < 8; ++b) first[length++] = ' ';
+      i += kNewMark.size();
+    } else {
+      first[length++] = static_cast<std::uint8_t>(text[i++]);
+    }
+  }
+  bool starts = false;
+  for (int p = 0; p < head && p + 5 <= length && !starts; ++p) {
+    starts = std::all_of(first + p, first + p + 5, [](std::uint8_t b) { return b == ' '; });
+  }
+  if (starts) SayLn();
+  Piece(text, style, 0, mark);
+}
+
+void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_blanks,
+                 std::size_t mark) {
+  if (open_) {
+    pending_.AddBlanks(JoinBlanks());
+    BreakFullLines(false);
+  }
+  pending_.BeginPiece();
+  open_ = true;
+  if (style != tail_style_) {
+    pending_.AddStyle(style, 0);
+    tail_style_ = style;
+  }
+  piece_glyphs_ = false;
+  held_blanks_ = lead_blanks;
+  if (mark == std::string_view::npos) {
+    Content(text);
+  } else {
+    Content(text.substr(0, mark));
+    held_blanks_ += options_.paragraph_indent;
+    Content(text.substr(mark + kNewMark.size()));
+  }
+  // The piece's own trailing blanks go.
+  held_blanks_ = 0;
+  pending_.DropAhead();
+  ends_sentence_ = piece_glyphs_ && EndsSentence(last_glyph_);
+}
+
+void Flow::Content(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (IsBlank(c)) {
+      ++held_blanks_;
+      ++p;
+      continue;
+    }
+    if (c == flow::kEsc) {
+      Escape(p, end);
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      pending_.AddEscape(std::string_view(p, 1), held_blanks_);
+      ++p;
+      continue;
+    }
+    const char* q = p;
+    const char* const limit = static_cast<std::size_t>(end - p) > kRunBytes ? p + kRunBytes : end;
+    unsigned char high = 0;
+    while (q < limit && !flow::EndsCluster(static_cast<unsigned char>(*q))) {
+      high |= static_cast<unsigned char>(*q);
+      ++q;
+    }
+    // A run cut at the limit ends before a byte that begins a character.
+    while (q < end && (static_cast<unsigned char>(*q) & 0xC0) == 0x80) {
+      high |= static_cast<unsigned char>(*q);
+      ++q;
+    }
+    CommitBlanks();
+    pending_.AddGlyphs(p, static_cast<std::size_t>(q - p), high < 0x80, options_.cjk_breaks);
+    piece_glyphs_ = true;
+    last_glyph_ = static_cast<unsigned char>(q[-1]);
+    BreakFullLines(false);
+    p = q;
+  }
+}
+
+void Flow::Escape(const char*& p, const char* end) {
+  const flow::EscapeSpan span = flow::ScanEscape(p, end);
+  if (span.sgr) {
+    Style style = tail_style_;
+    flow::ApplySgr(std::string_view(p + 2, span.length - 3), style);
+    if (style != tail_style_) {
+      pending_.AddStyle(style, held_blanks_);
+      tail_style_ = style;
+    }
+  } else {
+    pending_.AddEscape(std::string_view(p, span.length), held_blanks_);
+  }
+  p += span.length;
+}
+
+void Flow::CommitBlanks() {
+  if (held_blanks_ == 0) return;
+  pending_.AddBlanks(held_blanks_);
+  held_blanks_ = 0;
+}
+
+void Flow::BreakFullLines(bool paragraph_ends) {
+  while (pending_.Columns() > LineWidth()) {
+    const auto split = breaker_->FirstLine(pending_, LineWidth(), paragraph_ends);
+    if (!split) break;
+    WriteLine(*split, options_.justify);
+    pending_.Drop(*split);
+  }
+}
+
+void Flow::WriteLine(const flow::Split& split, bool justify) {
+  const auto extra =
+      justify ? justifier_.Justify(pending_.Gaps().first(split.line_gaps), split.line_columns,
+                                   LineWidth(), forward_)
+              : justifier_.None(split.line_gaps);
+  line_.clear();
+  const flow::LineLead lead{lines_ == 0 ? lead_first_ : lead_other_, lead_empty_};
+  flow::RenderLine(pending_, split, extra, lead, options_.colour, line_style_, line_);
+  sink_->Line(line_);
+  ++lines_;
+}
+
+void Flow::EndParagraph() {
+  BreakFullLines(true);
+  WriteLine(pending_.Whole(), false);
+  pending_.Clear();
+  open_ = false;
+  lines_ = 0;
+  ends_sentence_ = false;
+}
+
+}  // namespace orato

@@ -1,0 +1,110 @@
+#include "orato/flow/grapheme.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace orato::flow {
+namespace {
+
+bool Continuation(const unsigned char* p, const unsigned char* end, unsigned char low = 0x80,
+                  unsigned char high = 0xBF) noexcept {
+  return p < end && *p >= low && *p <= high;
+}
+
+// The code point at p and its length, or 0 for a sequence that is not well-formed.
+int Decode(const unsigned char* p, const unsigned char* end, char32_t& cp) noexcept {
+  const unsigned char b = *p;
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  if (b >= 0xC2 && b <= 0xDF) {
+    if (!Continuation(p + 1, end)) return 0;
+    cp = (b & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    return 2;
+  }
+  if (b >= 0xE0 && b <= 0xEF) {
+    const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = b == 0xED ? 0x9F : 0xBF;
+    if (!Continuation(p + 1, end, low, high) || !Continuation(p + 2, end)) return 0;
+    cp = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    return 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    const unsigned char low = b == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = b == 0xF4 ? 0x8F : 0xBF;
+    if (!Continuation(p + 1, end, low, high) || !Continuation(p + 2, end) ||
+        !Continuation(p + 3, end)) {
+      return 0;
+    }
+    cp = (b & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+    return 4;
+  }
+  return 0;
+}
+
+bool RegionalIndicator(char32_t cp) noexcept {
+  return cp >= 0x1F1E6 && cp <= 0x1F1FF;
+}
+
+// East Asian punctuation and marks that may not begin a line.
+bool Closes(char32_t cp) noexcept {
+  static constexpr char32_t kCloses[] = {
+      0x3001, 0x3002, 0x3005, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019,
+      0x301B, 0x301C, 0x301E, 0x301F, 0x303B, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063,
+      0x3083, 0x3085, 0x3087, 0x308E, 0x3095, 0x3096, 0x309D, 0x309E, 0x30A0, 0x30A1, 0x30A3,
+      0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x30FB,
+      0x30FC, 0x30FD, 0x30FE, 0xFF01, 0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D,
+      0xFF5D, 0xFF60, 0xFF61, 0xFF63, 0xFF64,
+  };
+  return std::binary_search(std::begin(kCloses), std::end(kCloses), cp);
+}
+
+// East Asian brackets that may not end a line.
+bool Opens(char32_t cp) noexcept {
+  static constexpr char32_t kOpens[] = {
+      0x3008, 0x300A, 0x300C, 0x300E, 0x3010, 0x3014, 0x3016, 0x3018,
+      0x301A, 0x301D, 0xFF08, 0xFF3B, 0xFF5B, 0xFF5F, 0xFF62,
+  };
+  return std::binary_search(std::begin(kOpens), std::end(kOpens), cp);
+}
+
+}  // namespace
+
+Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept {
+  char32_t first = 0;
+  const int first_length = Decode(p, end, first);
+  if (first_length == 0) return {1, 1, false, false, false};
+  const unsigned char* q = p + first_length;
+  // A printable ASCII character followed by another, or by the end: the common case.
+  if (first < 0x80 && (q == end || *q < 0x80)) return {1, 1, false, false, false};
+
+  int columns = std::max(utf8proc_charwidth(static_cast<utf8proc_int32_t>(first)), 0);
+  bool emoji_presentation = false;
+  bool flag = false;
+  utf8proc_int32_t state = 0;
+  char32_t previous = first;
+  while (q < end && !EndsCluster(*q)) {
+    char32_t cp = 0;
+    const int length = Decode(q, end, cp);
+    if (length == 0) break;
+    if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous),
+                                         static_cast<utf8proc_int32_t>(cp), &state)) {
+      break;
+    }
+    columns = std::max(columns, utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)));
+    if (cp == 0xFE0F) emoji_presentation = true;
+    if (RegionalIndicator(previous) && RegionalIndicator(cp)) flag = true;
+    previous = cp;
+    q += length;
+  }
+  if (emoji_presentation || flag) columns = 2;
+  columns = std::min(columns, 2);
+  const bool wide = columns == 2;
+  return {static_cast<std::size_t>(q - p), static_cast<std::uint8_t>(columns), wide,
+          wide && Closes(first), wide && Opens(first)};
+}
+
+}  // namespace orato::flow

@@ -1,0 +1,75 @@
+#include "orato/flow/line_breaker.h"
+
+#include <algorithm>
+
+#include "orato/flow/grapheme.h"
+
+namespace orato::flow {
+namespace {
+
+std::size_t MarksBefore(const PendingLine& pending, std::size_t offset, bool at_too) noexcept {
+  const auto marks = pending.Marks();
+  const auto it = at_too ? std::upper_bound(marks.begin(), marks.end(), offset,
+                                            [](std::size_t o, const Mark& m) { return o < m.offset; })
+                         : std::lower_bound(marks.begin(), marks.end(), offset,
+                                            [](const Mark& m, std::size_t o) { return m.offset < o; });
+  return static_cast<std::size_t>(it - marks.begin());
+}
+
+// Cut inside a word: as many clusters as fit into width columns, at least one.
+Split HardCut(const PendingLine& pending, std::size_t width) noexcept {
+  const auto* const data = reinterpret_cast<const unsigned char*>(pending.Bytes().data());
+  const unsigned char* const end = data + pending.Bytes().size();
+  std::size_t at = 0;
+  std::size_t columns = 0;
+  while (data + at < end) {
+    std::size_t length = 1;
+    std::size_t w = 1;
+    if (data[at] != ' ') {
+      const Cluster c = NextCluster(data + at, end);
+      length = c.bytes;
+      w = c.columns;
+    }
+    if (columns + w > width && at > 0) break;
+    at += length;
+    columns += w;
+  }
+  const auto gaps = pending.Gaps();
+  const auto first_after = static_cast<std::size_t>(
+      std::lower_bound(gaps.begin(), gaps.end(), at,
+                       [](const Gap& g, std::size_t o) { return g.offset < o; }) -
+      gaps.begin());
+  Split s{at, columns, first_after, MarksBefore(pending, at, false), at, first_after, columns};
+  // The blanks right after the cut go, unless a piece of their own begins with them.
+  if (first_after < gaps.size() && gaps[first_after].offset == at &&
+      gaps[first_after].blanks > 0 && !pending.PieceStartsAt(at)) {
+    s.rest = gaps[first_after].End();
+    s.rest_gaps = first_after + 1;
+    s.rest_column = columns + gaps[first_after].blanks;
+  }
+  return s;
+}
+
+}  // namespace
+
+Split SplitAtGap(const PendingLine& pending, std::size_t k) noexcept {
+  const Gap& g = pending.Gaps()[k];
+  return {g.offset, g.column, k, MarksBefore(pending, g.offset, true), g.End(), k + 1,
+          g.column + g.blanks};
+}
+
+std::optional<Split> GreedyBreaker::FirstLine(const PendingLine& pending, std::size_t width,
+                                              bool /*paragraph_ends*/) {
+  if (pending.Columns() <= width) return std::nullopt;
+  const auto gaps = pending.Gaps();
+  for (std::size_t k = gaps.size(); k-- > 0;) {
+    const Gap& g = gaps[k];
+    const bool fits = g.blanks > 0 ? g.column < width : g.column <= width && g.column > 0;
+    if (fits) return SplitAtGap(pending, k);
+  }
+  if (long_words_ == LongWords::kCut) return HardCut(pending, width);
+  if (!gaps.empty()) return SplitAtGap(pending, 0);
+  return std::nullopt;
+}
+
+}  // namespace orato::flow

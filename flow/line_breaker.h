@@ -1,0 +1,49 @@
+// Where the first line of the pending text ends. The engine asks whenever its pending text
+// is wider than the line, and once more at the end of a paragraph; a chooser that weighs a
+// whole paragraph may wait for that end by answering "not yet".
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "orato/flow/pending_line.h"
+
+namespace orato {
+
+enum class LongWords {
+  kCut,   // a word wider than the line is cut where the line is full
+  kKeep,  // it stands alone on a line of its own, wider than the others
+};
+
+namespace flow {
+
+class BreakChooser {
+ public:
+  virtual ~BreakChooser() = default;
+  // The first line of pending, whose text may take width columns; nullopt to wait for
+  // more text. paragraph_ends: no more text comes before the paragraph's end.
+  virtual std::optional<Split> FirstLine(const PendingLine& pending, std::size_t width,
+                                         bool paragraph_ends) = 0;
+};
+
+// Orato's rule, a line at a time: the line ends at the last gap whose first blank stands
+// within the width, so that a word that would end in the last column goes to the next line;
+// a break between two wide characters may fill the line. Without such a gap the word is cut
+// where the line is full, or, with LongWords::kKeep, kept whole up to its first gap.
+class GreedyBreaker final : public BreakChooser {
+ public:
+  explicit GreedyBreaker(LongWords long_words) noexcept : long_words_(long_words) {}
+  void SetLongWords(LongWords long_words) noexcept { long_words_ = long_words; }
+
+  std::optional<Split> FirstLine(const PendingLine& pending, std::size_t width,
+                                 bool paragraph_ends) override;
+
+ private:
+  LongWords long_words_;
+};
+
+// The line that ends at gap k of pending; the gap itself goes with neither.
+Split SplitAtGap(const PendingLine& pending, std::size_t k) noexcept;
+
+}  // namespace flow
+}  // namespace orato

@@ -1,0 +1,96 @@
+// The text that is not yet written: the bytes of its characters and blanks, where its gaps
+// (places to break) are, and, beside the bytes, the style changes and other escape
+// sequences, which take no column.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orato/flow/style.h"
+
+namespace orato::flow {
+
+// A run of blanks, or a break between two wide characters (no blanks).
+struct Gap {
+  std::size_t offset;  // of its first blank in the bytes
+  std::size_t blanks;
+  std::size_t column;  // columns before it
+  // Columns before it, and two more for every piece begun before it: where its first
+  // blank would stand, counted from 0, in the classic formatter's buffer, in which each
+  // piece begins with a two-byte code. Justification reads the paragraph indent by it.
+  std::size_t position;
+
+  std::size_t End() const noexcept { return offset + blanks; }
+};
+
+struct Mark {
+  enum class Kind : std::uint8_t { kStyle, kEscape };
+  std::size_t offset;  // the byte it stands in front of
+  Kind kind;
+  Style style;                // kStyle: the style from here on
+  std::size_t escape_at = 0;  // kEscape: its bytes in EscapeBytes
+  std::size_t escape_length = 0;
+};
+
+// Where the first line ends and what is left after it.
+struct Split {
+  std::size_t line_end = 0;  // bytes of the line
+  std::size_t line_columns = 0;
+  std::size_t line_gaps = 0;   // the line's gaps are the first line_gaps
+  std::size_t line_marks = 0;  // and its marks the first line_marks
+  std::size_t rest = 0;        // the byte the rest begins at
+  std::size_t rest_gaps = 0;   // the rest's first gap
+  std::size_t rest_column = 0;
+};
+
+class PendingLine {
+ public:
+  std::string_view Bytes() const noexcept { return bytes_; }
+  std::span<const Gap> Gaps() const noexcept { return gaps_; }
+  std::span<const Mark> Marks() const noexcept { return marks_; }
+  std::string_view EscapeBytes(const Mark& m) const noexcept {
+    return std::string_view(escapes_).substr(m.escape_at, m.escape_length);
+  }
+  std::size_t Columns() const noexcept { return columns_; }
+  // A piece begins at this byte.
+  bool PieceStartsAt(std::size_t offset) const noexcept;
+
+  // A piece begins here (two positions, no column).
+  void BeginPiece();
+  // A run of blanks, as one gap.
+  void AddBlanks(std::size_t count);
+  // Characters without blanks, controls or ESC; ascii: all of them below 0x80. With
+  // wide_breaks, a gap is put between two wide characters where a line may end.
+  void AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks);
+  // A style change or an escape sequence, standing behind `ahead` blanks that are not yet
+  // added; DropAhead puts them at the end if those blanks never come.
+  void AddStyle(const Style& style, std::size_t ahead);
+  void AddEscape(std::string_view bytes, std::size_t ahead);
+  void DropAhead() noexcept;
+
+  // The split of the whole text as one line.
+  Split Whole() const noexcept;
+  // Removes the line that split describes; what follows it comes to the front.
+  void Drop(const Split& split);
+  void Clear() noexcept;
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  std::string bytes_;
+  std::vector<Gap> gaps_;
+  std::vector<Mark> marks_;
+  std::vector<std::size_t> piece_starts_;
+  std::string escapes_;
+  std::size_t columns_ = 0;
+  std::size_t positions_ = 0;
+  // The last cluster, which characters added later may still extend.
+  std::size_t open_ = kNone;
+  std::uint8_t open_columns_ = 0;
+};
+
+}  // namespace orato::flow
