@@ -139,10 +139,7 @@ void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
 
 void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_blanks,
                  std::size_t mark) {
-  if (open_) {
-    pending_.AddBlanks(JoinBlanks());
-    BreakFullLines(false);
-  }
+  if (open_) pending_.AddBlanks(JoinBlanks());
   pending_.BeginPiece();
   open_ = true;
   if (style != tail_style_) {
@@ -162,6 +159,7 @@ void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_bla
   held_blanks_ = 0;
   pending_.DropAhead();
   ends_sentence_ = piece_glyphs_ && EndsSentence(last_glyph_);
+  BreakFullLines(false);
 }
 
 void Flow::Content(std::string_view text) {
@@ -199,7 +197,9 @@ void Flow::Content(std::string_view text) {
     pending_.AddGlyphs(p, static_cast<std::size_t>(q - p), high < 0x80, options_.cjk_breaks);
     piece_glyphs_ = true;
     last_glyph_ = static_cast<unsigned char>(q[-1]);
-    BreakFullLines(false);
+    // Lines are taken out of a long piece as it goes, so that the pending text stays
+    // within a line and a run; a piece the classic buffer could hold is taken whole first.
+    if (pending_.Bytes().size() > kRunBytes) BreakFullLines(false);
     p = q;
   }
 }
@@ -226,11 +226,28 @@ void Flow::CommitBlanks() {
 }
 
 void Flow::BreakFullLines(bool paragraph_ends) {
-  while (pending_.Columns() > LineWidth()) {
-    const auto split = breaker_->FirstLine(pending_, LineWidth(), paragraph_ends);
+  if (paragraph_ends) {
+    // Whatever the classic measure left pending goes out in lines of the width.
+    while (pending_.Columns() > LineWidth()) {
+      const auto split = breaker_->FirstLine(pending_, LineWidth(), true);
+      if (!split) break;
+      WriteLine(*split, options_.justify);
+      pending_.Drop(*split);
+    }
+    return;
+  }
+  // The classic flush: more than a line when the bytes pass the effective width, which
+  // also holds for a piece begun past the last column with no characters yet; it stops
+  // once what is left is within the effective width measured before the cut, even if
+  // that counted codes that have just left with the line.
+  for (;;) {
+    const std::size_t limit = pending_.ClassicWidth(LineWidth());
+    if (pending_.Positions() <= limit) break;
+    const auto split = breaker_->FirstLine(pending_, LineWidth(), false);
     if (!split) break;
     WriteLine(*split, options_.justify);
     pending_.Drop(*split);
+    if (pending_.Positions() <= limit) break;
   }
 }
 

@@ -60,7 +60,6 @@ Split SplitAtGap(const PendingLine& pending, std::size_t k) noexcept {
 
 std::optional<Split> GreedyBreaker::FirstLine(const PendingLine& pending, std::size_t width,
                                               bool /*paragraph_ends*/) {
-  if (pending.Columns() <= width) return std::nullopt;
   const auto gaps = pending.Gaps();
   for (std::size_t k = gaps.size(); k-- > 0;) {
     const Gap& g = gaps[k];

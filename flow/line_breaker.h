@@ -1,6 +1,6 @@
 // Where the first line of the pending text ends. The engine asks whenever its pending text
-// is wider than the line, and once more at the end of a paragraph; a chooser that weighs a
-// whole paragraph may wait for that end by answering "not yet".
+// holds more than a line, and at the end of a paragraph while it does; a chooser that
+// weighs a whole paragraph may wait for that end by answering "not yet".
 #pragma once
 
 #include <cstddef>

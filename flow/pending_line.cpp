@@ -7,11 +7,23 @@
 namespace orato::flow {
 
 bool PendingLine::PieceStartsAt(std::size_t offset) const noexcept {
-  return std::binary_search(piece_starts_.begin(), piece_starts_.end(), offset);
+  return std::binary_search(
+      piece_starts_.begin(), piece_starts_.end(), PieceStart{offset, 0},
+      [](const PieceStart& a, const PieceStart& b) { return a.offset < b.offset; });
+}
+
+std::size_t PendingLine::ClassicWidth(std::size_t width) const noexcept {
+  // A code counts when its first byte stands at or before the limit so far.
+  std::size_t w = width;
+  for (const PieceStart& p : piece_starts_) {
+    if (p.position + 1 > w) break;
+    w += 2;
+  }
+  return w;
 }
 
 void PendingLine::BeginPiece() {
-  piece_starts_.push_back(bytes_.size());
+  piece_starts_.push_back({bytes_.size(), positions_});
   positions_ += 2;
 }
 
@@ -93,7 +105,9 @@ void PendingLine::Drop(const Split& split) {
   // Pieces begun before the rest count two positions each; one that begins just where
   // the rest does stays with it.
   const auto pieces_before = static_cast<std::size_t>(
-      std::lower_bound(piece_starts_.begin(), piece_starts_.end(), rest) - piece_starts_.begin());
+      std::lower_bound(piece_starts_.begin(), piece_starts_.end(), rest,
+                       [](const PieceStart& p, std::size_t o) { return p.offset < o; }) -
+      piece_starts_.begin());
   const std::size_t rest_position = split.rest_column + 2 * pieces_before;
 
   bytes_.erase(0, rest);
@@ -117,7 +131,10 @@ void PendingLine::Drop(const Split& split) {
   }
   piece_starts_.erase(piece_starts_.begin(),
                       piece_starts_.begin() + static_cast<std::ptrdiff_t>(pieces_before));
-  for (std::size_t& p : piece_starts_) p -= rest;
+  for (PieceStart& p : piece_starts_) {
+    p.offset -= rest;
+    p.position -= rest_position;
+  }
   columns_ -= split.rest_column;
   positions_ -= rest_position;
   if (open_ != kNone) open_ = open_ >= rest ? open_ - rest : kNone;

@@ -56,6 +56,12 @@ class PendingLine {
     return std::string_view(escapes_).substr(m.escape_at, m.escape_length);
   }
   std::size_t Columns() const noexcept { return columns_; }
+  // The classic formatter's measure of the pending text: every column a byte and every
+  // piece begun two more, for the code in front of it.
+  std::size_t Positions() const noexcept { return positions_; }
+  // The classic effective width: width, and two more for each piece whose code begins
+  // within the bytes counted so far.
+  std::size_t ClassicWidth(std::size_t width) const noexcept;
   // A piece begins at this byte.
   bool PieceStartsAt(std::size_t offset) const noexcept;
 
@@ -84,7 +90,11 @@ class PendingLine {
   std::string bytes_;
   std::vector<Gap> gaps_;
   std::vector<Mark> marks_;
-  std::vector<std::size_t> piece_starts_;
+  struct PieceStart {
+    std::size_t offset;
+    std::size_t position;  // before its code
+  };
+  std::vector<PieceStart> piece_starts_;
   std::string escapes_;
   std::size_t columns_ = 0;
   std::size_t positions_ = 0;
