@@ -252,10 +252,9 @@ void Flow::BreakFullLines(bool paragraph_ends) {
 }
 
 void Flow::WriteLine(const flow::Split& split, bool justify) {
-  const auto extra =
-      justify ? justifier_.Justify(pending_.Gaps().first(split.line_gaps), split.line_columns,
-                                   LineWidth(), forward_)
-              : justifier_.None(split.line_gaps);
+  const auto extra = justify ? justifier_.Justify(pending_.Gaps().first(split.line_gaps),
+                                                  split.line_columns, LineWidth(), forward_)
+                             : justifier_.None(split.line_gaps);
   line_.clear();
   const flow::LineLead lead{lines_ == 0 ? lead_first_ : lead_other_, lead_empty_};
   flow::RenderLine(pending_, split, extra, lead, options_.colour, line_style_, line_);

@@ -27,10 +27,10 @@
 #include <string>
 #include <string_view>
 
+#include "orato/flow/justifier.h"
 #include "orato/flow/line_breaker.h"
 #include "orato/flow/line_sink.h"
 #include "orato/flow/pending_line.h"
-#include "orato/flow/justifier.h"
 #include "orato/flow/style.h"
 #include "orato/flow/terminal.h"
 
@@ -45,9 +45,9 @@ enum class SentenceSpacing {
 };
 
 struct FlowOptions {
-  std::size_t width = 70;  // columns of text in a line (0 counts as 1)
-  std::size_t indent = 0;  // blanks in front of every line
-  bool justify = false;    // full lines widened to the width
+  std::size_t width = 70;            // columns of text in a line (0 counts as 1)
+  std::size_t indent = 0;            // blanks in front of every line
+  bool justify = false;              // full lines widened to the width
   std::size_t paragraph_indent = 5;  // blanks in front of a paragraph's first word
   SentenceSpacing sentence_spacing = SentenceSpacing::kTwo;
   // Blanks in front of a paragraph's first line and of its other lines, inside the width:
@@ -59,9 +59,9 @@ struct FlowOptions {
   // that holds "@NEW" (which becomes the paragraph indent), starts a paragraph.
   bool markers = true;
   bool cjk_breaks = true;  // a line may end between two East Asian wide characters
-  bool colour = true;       // styles written as SGR; off: plain text
+  bool colour = true;      // styles written as SGR; off: plain text
   // Written in front of every line, after the indent and outside the width ("> ", "// ").
-  std::string prefix;
+  std::string prefix = {};
 };
 
 class Flow {
@@ -129,11 +129,11 @@ class Flow {
   std::string lead_empty_;
   std::string line_;
 
-  Style style_;       // of the pieces said
-  Style line_style_;  // in force where the pending text begins
-  Style tail_style_;  // in force where it ends
-  bool open_ = false;     // a piece is pending, possibly an empty one
-  bool forward_ = false;  // direction of the next justification pass
+  Style style_;                   // of the pieces said
+  Style line_style_;              // in force where the pending text begins
+  Style tail_style_;              // in force where it ends
+  bool open_ = false;             // a piece is pending, possibly an empty one
+  bool forward_ = false;          // direction of the next justification pass
   std::size_t lines_ = 0;         // lines written of the paragraph
   std::size_t held_blanks_ = 0;   // blanks of the piece that nothing has followed yet
   bool piece_glyphs_ = false;     // the piece has characters

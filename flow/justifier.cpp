@@ -36,7 +36,8 @@ PassRange RangeOf(std::span<const Gap> gaps, const std::vector<std::size_t>& ext
     const std::size_t at = 1 + gaps[k].position + added;
     if (indent && at < 6) {
       const std::size_t last = at + blanks;  // one past its last blank
-      r.not_counted += static_cast<Count>(std::min(last, std::size_t{5}) - std::min(at, std::size_t{5}));
+      r.not_counted +=
+          static_cast<Count>(std::min(last, std::size_t{5}) - std::min(at, std::size_t{5}));
       r.not_met += static_cast<Count>(std::min(last, std::size_t{6}) - at);
     }
     r.total += static_cast<Count>(blanks);
@@ -65,21 +66,21 @@ std::span<const std::size_t> Justifier::Justify(std::span<const Gap> gaps, std::
     if (forward) {
       std::size_t gap = 0;
       Count first = 0;  // index of gap's first blank
-      inserted = SpreadBlanks<Count>(
-          r.total - r.not_counted, n, r.total - r.not_met, [&](Count, Count seen) {
-            const Count index = r.not_met + seen;
-            while (index >= first + size(gap)) first += size(gap++);
-            ++pass_[gap];
-          });
+      inserted = SpreadBlanks<Count>(r.total - r.not_counted, n, r.total - r.not_met,
+                                     [&](Count, Count seen) {
+                                       const Count index = r.not_met + seen;
+                                       while (index >= first + size(gap)) first += size(gap++);
+                                       ++pass_[gap];
+                                     });
     } else {
       std::size_t gap = gaps.size() - 1;
       Count first = r.total - size(gap);
-      inserted = SpreadBlanks<Count>(
-          r.total - r.not_counted, n, r.total - r.not_counted, [&](Count, Count seen) {
-            const Count index = r.total - 1 - seen;
-            while (index < first) first -= size(--gap);
-            ++pass_[gap];
-          });
+      inserted = SpreadBlanks<Count>(r.total - r.not_counted, n, r.total - r.not_counted,
+                                     [&](Count, Count seen) {
+                                       const Count index = r.total - 1 - seen;
+                                       while (index < first) first -= size(--gap);
+                                       ++pass_[gap];
+                                     });
     }
     for (std::size_t k = 0; k < gaps.size(); ++k) extra_[k] += pass_[k];
     forward = !forward;

@@ -9,10 +9,11 @@ namespace {
 
 std::size_t MarksBefore(const PendingLine& pending, std::size_t offset, bool at_too) noexcept {
   const auto marks = pending.Marks();
-  const auto it = at_too ? std::upper_bound(marks.begin(), marks.end(), offset,
-                                            [](std::size_t o, const Mark& m) { return o < m.offset; })
-                         : std::lower_bound(marks.begin(), marks.end(), offset,
-                                            [](const Mark& m, std::size_t o) { return m.offset < o; });
+  const auto it = at_too
+                      ? std::upper_bound(marks.begin(), marks.end(), offset,
+                                         [](std::size_t o, const Mark& m) { return o < m.offset; })
+                      : std::lower_bound(marks.begin(), marks.end(), offset,
+                                         [](const Mark& m, std::size_t o) { return m.offset < o; });
   return static_cast<std::size_t>(it - marks.begin());
 }
 
@@ -41,8 +42,8 @@ Split HardCut(const PendingLine& pending, std::size_t width) noexcept {
       gaps.begin());
   Split s{at, columns, first_after, MarksBefore(pending, at, false), at, first_after, columns};
   // The blanks right after the cut go, unless a piece of their own begins with them.
-  if (first_after < gaps.size() && gaps[first_after].offset == at &&
-      gaps[first_after].blanks > 0 && !pending.PieceStartsAt(at)) {
+  if (first_after < gaps.size() && gaps[first_after].offset == at && gaps[first_after].blanks > 0 &&
+      !pending.PieceStartsAt(at)) {
     s.rest = gaps[first_after].End();
     s.rest_gaps = first_after + 1;
     s.rest_column = columns + gaps[first_after].blanks;
@@ -54,8 +55,8 @@ Split HardCut(const PendingLine& pending, std::size_t width) noexcept {
 
 Split SplitAtGap(const PendingLine& pending, std::size_t k) noexcept {
   const Gap& g = pending.Gaps()[k];
-  return {g.offset, g.column, k, MarksBefore(pending, g.offset, true), g.End(), k + 1,
-          g.column + g.blanks};
+  return {g.offset, g.column,           k, MarksBefore(pending, g.offset, true), g.End(),
+          k + 1,    g.column + g.blanks};
 }
 
 std::optional<Split> GreedyBreaker::FirstLine(const PendingLine& pending, std::size_t width,

@@ -6,9 +6,8 @@
 
 namespace orato::flow {
 
-void RenderLine(const PendingLine& pending, const Split& split,
-                std::span<const std::size_t> extra, const LineLead& lead, bool colour,
-                Style& running, std::string& out) {
+void RenderLine(const PendingLine& pending, const Split& split, std::span<const std::size_t> extra,
+                const LineLead& lead, bool colour, Style& running, std::string& out) {
   const std::string_view bytes = pending.Bytes();
   const auto gaps = pending.Gaps().first(split.line_gaps);
   const auto marks = pending.Marks().first(split.line_marks);

@@ -21,8 +21,7 @@ struct LineLead {
 // last. running is the style in force where the line begins and becomes the one in force
 // after it. Blanks at the line's end are left out. The blanks of a gap take the style of
 // the words on either side when both have the same, and the plain style otherwise.
-void RenderLine(const PendingLine& pending, const Split& split,
-                std::span<const std::size_t> extra, const LineLead& lead, bool colour,
-                Style& running, std::string& out);
+void RenderLine(const PendingLine& pending, const Split& split, std::span<const std::size_t> extra,
+                const LineLead& lead, bool colour, Style& running, std::string& out);
 
 }  // namespace orato::flow

@@ -96,8 +96,8 @@ void PendingLine::DropAhead() noexcept {
 }
 
 Split PendingLine::Whole() const noexcept {
-  return {bytes_.size(), columns_, gaps_.size(), marks_.size(), bytes_.size(), gaps_.size(),
-          columns_};
+  return {bytes_.size(), columns_,     gaps_.size(), marks_.size(),
+          bytes_.size(), gaps_.size(), columns_};
 }
 
 void PendingLine::Drop(const Split& split) {

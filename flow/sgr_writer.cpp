@@ -34,9 +34,12 @@ std::size_t WriteStyleSgr(const Style& style, char* out) noexcept {
     Style::Attribute attribute;
     int code;
   } kCodes[] = {
-      {Style::kBold, platform::kSgrBold},   {Style::kDim, 2},
-      {Style::kItalic, 3},                  {Style::kUnderline, platform::kSgrUnderline},
-      {Style::kBlink, platform::kSgrBlink}, {Style::kReverse, platform::kSgrReverse},
+      {Style::kBold, platform::kSgrBold},
+      {Style::kDim, 2},
+      {Style::kItalic, 3},
+      {Style::kUnderline, platform::kSgrUnderline},
+      {Style::kBlink, platform::kSgrBlink},
+      {Style::kReverse, platform::kSgrReverse},
       {Style::kStrike, 9},
   };
   platform::SgrWriter w(out);

@@ -23,7 +23,7 @@ struct Case {
 };
 
 std::string RandomPiece(std::mt19937& rng, std::size_t width) {
-  static const char* const kWords[] = {"a",     "to",  "the", "word",  "end.",  "Yes!",   "why?",
+  static const char* const kWords[] = {"a",     "to",  "the", "word",  "end.",  "Yes!",  "why?",
                                        "list;", "so:", "x,",  "@NEW",  "@new",  "quite", "Hello",
                                        "wide",  "it",  "b.",  "(see)", "again", "done."};
   std::string s;
@@ -104,8 +104,8 @@ TEST(EquivalenceTest, FlowWritesTheClassicLinesForGeneratedCalls) {
     const std::vector<std::string> classic = ClassicLines(c);
     if (ClassicLineTooWide(c, classic)) continue;
     ++compared;
-    const auto lines = FlowLines(
-        {.width = c.width, .indent = c.indent, .justify = c.justify}, c.calls);
+    const auto lines =
+        FlowLines({.width = c.width, .indent = c.indent, .justify = c.justify}, c.calls);
     if (lines != classic) {
       std::string calls;
       for (const Call& call : c.calls) {

@@ -44,8 +44,8 @@ std::string WithoutEscapes(std::string_view line) {
       while (i < line.size() && !(line[i] >= 0x40 && line[i] <= 0x7E)) ++i;
       ++i;
     } else if (i < line.size() && line[i] == ']') {
-      while (i < line.size() && line[i] != '\a' && !(line[i] == '\x1b' && i + 1 < line.size() &&
-                                                     line[i + 1] == '\\'))
+      while (i < line.size() && line[i] != '\a' &&
+             !(line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '\\'))
         ++i;
       i += i < line.size() && line[i] == '\a' ? 1 : 2;
     } else {
@@ -65,7 +65,8 @@ std::size_t Columns(std::string_view text) {
   int ri = 0;
   bool vs16 = false;
   auto close = [&] {
-    if (previous >= 0) columns += static_cast<std::size_t>(vs16 || ri >= 2 ? 2 : std::min(cluster, 2));
+    if (previous >= 0)
+      columns += static_cast<std::size_t>(vs16 || ri >= 2 ? 2 : std::min(cluster, 2));
     cluster = 0;
     ri = 0;
     vs16 = false;

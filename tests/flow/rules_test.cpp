@@ -1,0 +1,197 @@
+// Orato's rules as Flow keeps them, in display columns: joins, breaks, paragraphs and the
+// justification passes, and the options that change them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/flow/flow_capture.h"
+
+namespace orato::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Call Say(std::string t) {
+  return {Call::kSay, std::move(t)};
+}
+Call SayLn(std::string t = "") {
+  return {Call::kSayLn, std::move(t)};
+}
+Call SayPara(std::string t) {
+  return {Call::kSayPara, std::move(t)};
+}
+
+struct RuleCase {
+  const char* name;
+  FlowOptions options;
+  std::vector<Call> calls;
+  Lines expected;
+};
+
+class RulesTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(RulesTest, WritesTheLines) {
+  const RuleCase& c = GetParam();
+  EXPECT_EQ(FlowLines(c.options, c.calls), c.expected);
+}
+
+const RuleCase kRuleCases[] = {
+    {"TwoBlanksAfterASentenceEnd",
+     {.width = 20},
+     {Say("Hello."), Say("World"), SayLn()},
+     {"Hello.  World"}},
+    {"OneBlankWithSentencesOne",
+     {.width = 20, .sentence_spacing = SentenceSpacing::kOne},
+     {Say("Hello."), Say("World"), SayLn()},
+     {"Hello. World"}},
+    {"AWordEndingInTheLastColumnMovesOn",
+     {.width = 10},
+     {Say("aaaa bbbbb ccc")},
+     {"aaaa", "bbbbb ccc"}},
+    // The classic rule: the empty piece's code lies past the line that the join blank
+    // fills, so the pending text is cut and the code alone is the last line.
+    {"AnEmptySayLnAfterALineThatTheJoinFillsAddsABlankLine",
+     {.width = 10},
+     {Say("aaaa bbbbb ccc"), SayLn()},
+     {"aaaa", "bbbbb ccc", ""}},
+    {"AWordWiderThanTheLineIsCut",
+     {.width = 10},
+     {Say("abcdefghijklmnopqrstuvwxyz"), SayLn()},
+     {"abcdefghij", "klmnopqrst", "uvwxyz"}},
+    {"KeptLongWordsStandAlone",
+     {.width = 10, .long_words = LongWords::kKeep},
+     {Say("ab abcdefghijklmnop cd"), SayLn()},
+     {"ab", "abcdefghijklmnop", "cd"}},
+    {"SayLnOfNothingIsABlankLine", {.width = 10}, {SayLn()}, {""}},
+    {"SayParaEndsTheParagraphWithoutABlankLine",
+     {.width = 30},
+     {Say("two words"), SayPara("further words")},
+     {"two words", "     further words"}},
+    {"SayLnThenSayParaLeavesABlankLine",
+     {.width = 30},
+     {SayLn("two words"), SayPara("   further words")},
+     {"two words", "", "     further words"}},
+    {"TrailingBlanksGoLeadingOnesStay", {.width = 30}, {Say("a   "), Say("   b")}, {"a    b"}},
+    {"FiveBlanksAtTheSecondByteStartAParagraph",
+     {.width = 30},
+     {Say("word"), Say("a     b")},
+     {"word", "a     b"}},
+    {"TheMarkBecomesTheIndent",
+     {.width = 30},
+     {Say("word"), Say("@NEWsecond")},
+     {"word", "     second"}},
+    {"TheMarkInSmallLettersIsText",
+     {.width = 30},
+     {Say("word"), Say("@newsecond")},
+     {"word @newsecond"}},
+    {"MarkersOff",
+     {.width = 30, .markers = false},
+     {Say("word"), Say("@NEW     second")},
+     {"word @NEW     second"}},
+    {"AnEmptyPieceStillJoins", {.width = 30}, {Say(""), Say("a")}, {" a"}},
+    {"AnotherParagraphIndent",
+     {.width = 30, .paragraph_indent = 2},
+     {SayPara("indented by two")},
+     {"", "  indented by two"}},
+    {"IndentAndPrefix",
+     {.width = 12, .indent = 2, .prefix = "> "},
+     {Say("quoted text that wraps"), SayLn(), SayLn()},
+     {"  > quoted text", "  > that wraps", "  >"}},
+    {"FirstLineAndHangingIndent",
+     {.width = 14, .first_line_indent = 0, .hanging_indent = 4},
+     {Say("-v  the verbose output, all of it")},
+     {"-v  the", "    verbose", "    output,", "    all of it"}},
+    // Justification, as the classic passes do it: the first pass right to left.
+    {"JustifiedRightToLeftThenLeftToRight",
+     {.width = 26, .justify = true},
+     {Say("one two three four five"), Say("abcdefghijklmnopqrstuvwxyz"),
+      Say("one two three four five"), Say("abcdefghijklmnopqrstuvwxyz")},
+     {"one  two  three  four five", "abcdefghijklmnopqrstuvwxyz", "one two  three  four  five",
+      "abcdefghijklmnopqrstuvwxyz"}},
+    {"JustifiedInThreePasses",
+     {.width = 20, .justify = true},
+     {Say("aa bb cc dd"), Say("abcdefghijkl")},
+     {"aa    bb     cc   dd", "abcdefghijkl"}},
+    {"TheParagraphIndentGrowsInTheFirstLine",
+     {.width = 20, .justify = true},
+     {SayPara("aa bb cc dd"), Say("abcdefghijkl")},
+     {"", "       aa  bb  cc dd", "abcdefghijkl"}},
+    {"TheLastLineIsRagged",
+     {.width = 20, .justify = true},
+     {Say("aa bb cc dd ee ff gg hh"), SayLn()},
+     {"aa  bb cc  dd  ee ff", "gg hh"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, RulesTest, ::testing::ValuesIn(kRuleCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(FlowSinkTest, StreamFileAndCallbackGetTheSameLines) {
+  const FlowOptions options{.width = 12};
+  std::ostringstream stream;
+  {
+    Flow flow(stream, options);
+    flow.Say("the same words in every sink");
+  }  // the destructor ends the paragraph
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  {
+    Flow flow(file, options);
+    flow.Say("the same words in every sink");
+    flow.Flush();
+    EXPECT_FALSE(flow.WriteFailed());
+  }
+  std::rewind(file);
+  char buffer[256] = {};
+  const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, file);
+  std::fclose(file);
+  const std::string expected = "the same\nwords in\nevery sink\n";
+  EXPECT_EQ(stream.str(), expected);
+  EXPECT_EQ(std::string(buffer, n), expected);
+  EXPECT_EQ(FlowLines(options, {Say("the same words in every sink")}),
+            (Lines{"the same", "words in", "every sink"}));
+}
+
+TEST(FlowSinkTest, AFileThatCannotBeWrittenIsReported) {
+  std::FILE* file = std::fopen("/dev/full", "w");
+  if (file == nullptr) GTEST_SKIP() << "no /dev/full";
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  Flow flow(file, {.width = 10});
+  flow.SayLn("lost");
+  EXPECT_TRUE(flow.WriteFailed());
+  std::fclose(file);
+}
+
+TEST(FlowSinkTest, FlushWritesNothingWhenNothingIsPending) {
+  EXPECT_EQ(FlowLines({.width = 10}, {SayLn("a"), {Call::kFlush, ""}}), Lines{"a"});
+}
+
+TEST(FlowOptionsTest, SentenceSpacingKeepJoinsPiecesAsLineEnds) {
+  const Lines lines = FlowLines({.width = 40, .sentence_spacing = SentenceSpacing::kKeep},
+                                {Say("End."), Say("Next one.  Two"), SayLn()});
+  EXPECT_EQ(lines, Lines{"End.  Next one.  Two"});
+}
+
+TEST(FlowOptionsTest, WidthsAndIndentsPastTheClassicByteLimitsWork) {
+  const std::string word(300, 'w');
+  const Lines lines = FlowLines({.width = 601, .indent = 300}, {Say(word), Say(word)});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], std::string(300, ' ') + word + " " + word);
+}
+
+TEST(FlowOptionsTest, NothingOfALongPieceIsLost) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "word" + std::to_string(i) + " ";
+  const Lines lines = FlowLines({.width = 60}, {SayLn(text)});
+  std::string joined;
+  for (const std::string& l : lines) {
+    EXPECT_LE(l.size(), 60u);
+    joined += l + " ";
+  }
+  EXPECT_EQ(joined, text);
+}
+
+}  // namespace
+}  // namespace orato::testing

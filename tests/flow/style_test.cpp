@@ -1,0 +1,88 @@
+// Styles: SayAttr and SGR inside the text change the style and take no column; lines get
+// SGR only where the style changes, closed before each line end and opened again on the
+// next line; blanks between words that differ stay plain.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orato/flow/sgr_writer.h"
+#include "tests/flow/flow_capture.h"
+
+namespace orato::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines Styled(const FlowOptions& options, const std::function<void(Flow&)>& say) {
+  Lines lines;
+  {
+    Flow flow([&](std::string_view line) { lines.emplace_back(line); }, options);
+    say(flow);
+  }
+  return lines;
+}
+
+const Style kRedOnBlue = Style::Fg(Colour::kRed).WithBg(Ink::Pc(Colour::kBlue));
+
+TEST(StyleTest, SayAttrWritesTheWordInItsStyle) {
+  const Lines lines = Styled({.width = 40}, [](Flow& f) {
+    f.Say("a");
+    f.SayAttr("yellow", Style::Fg(Colour::kYellow));
+    f.Say("word");
+  });
+  EXPECT_EQ(lines, Lines{"a \x1b[0;93myellow\x1b[0m word"});
+}
+
+TEST(StyleTest, BlanksTakeABackgroundOnlyBetweenWordsThatBothHaveIt) {
+  const Lines lines = Styled({.width = 40}, [](Flow& f) {
+    f.SayAttr("one", kRedOnBlue);
+    f.SayAttr("two", kRedOnBlue);
+    f.Say("plain");
+  });
+  EXPECT_EQ(lines, Lines{"\x1b[0;31;44mone two\x1b[0m plain"});
+}
+
+TEST(StyleTest, SgrInTheTextTakesNoColumnAndRunsAcrossTheBreak) {
+  const Lines lines =
+      Styled({.width = 9}, [](Flow& f) { f.Say("\x1b[1;4mbold and under\x1b[22;24m plain"); });
+  EXPECT_EQ(lines, (Lines{"\x1b[0;1;4mbold and\x1b[0m", "\x1b[0;1;4munder\x1b[0m", "plain"}));
+  for (const std::string& l : lines) EXPECT_LE(Columns(WithoutEscapes(l)), 9u);
+}
+
+TEST(StyleTest, ColoursOfEveryKindAreWritten) {
+  const Lines lines = Styled({.width = 40}, [](Flow& f) {
+    f.SayAttr("i", Style::Fg(Ink::Index(208)));
+    f.SayAttr("r", Style::Bg(Ink::Rgb(1, 2, 3)).Italic().Strike());
+    f.SayAttr("p", Style::FromPcAttr(0x9E));
+    f.Say("\x1b[38;5;21mj\x1b[48:2::4:5:6mk\x1b[0m");
+  });
+  EXPECT_EQ(lines, Lines{"\x1b[0;38;5;208mi\x1b[0m \x1b[0;3;9;48;2;1;2;3mr\x1b[0m "
+                         "\x1b[0;5;93;44mp\x1b[0m \x1b[0;38;5;21mj\x1b[0;38;5;21;48;2;4;5;6mk"
+                         "\x1b[0m"});
+}
+
+TEST(StyleTest, PlainOutputDropsTheStylesButKeepsOtherEscapes) {
+  const Lines lines = Styled({.width = 40, .colour = false}, [](Flow& f) {
+    f.SayAttr("red", Style::Fg(Colour::kRed));
+    f.Say("\x1b]8;;https://example.org\x1b\\link\x1b]8;;\x1b\\ and \x1b[31mmore");
+  });
+  EXPECT_EQ(lines, Lines{"red \x1b]8;;https://example.org\x1b\\link\x1b]8;;\x1b\\ and more"});
+}
+
+TEST(StyleTest, EscapesTakeNoColumn) {
+  const Lines lines = Styled({.width = 8, .colour = false},
+                             [](Flow& f) { f.Say("\x1b]0;title\a\x1b(Babcd efgh ijkl"); });
+  EXPECT_EQ(lines, (Lines{"\x1b]0;title\a\x1b(Babcd", "efgh", "ijkl"}));
+}
+
+TEST(StyleTest, ThePcAttributeMapsToTheSixteenColours) {
+  EXPECT_TRUE(Style::FromPcAttr(0x07).Plain());
+  EXPECT_EQ(Style::FromPcAttr(0x1E), Style::Fg(Colour::kYellow).WithBg(Ink::Pc(Colour::kBlue)));
+  EXPECT_EQ(Style::FromPcAttr(0x87), Style().Blink());
+  char sgr[flow::kMaxStyleSgrBytes];
+  EXPECT_EQ(std::string(sgr, flow::WriteStyleSgr(Style::FromPcAttr(0x4F), sgr)), "\x1b[0;97;41m");
+}
+
+}  // namespace
+}  // namespace orato::testing
