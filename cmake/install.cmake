@@ -8,7 +8,8 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # In link order: each needs only those after it.
-set(ORATO_LIBRARIES orato_stream orato_formatter orato_console orato_textbuf orato_platform)
+set(ORATO_LIBRARIES
+  orato_flow orato_stream orato_formatter orato_console orato_textbuf orato_platform)
 
 add_library(orato INTERFACE)
 add_library(orato::orato ALIAS orato)

@@ -69,7 +69,8 @@ endforeach()
 
 if(MODE STREQUAL "pkg-config")
   set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
-  execute_process(COMMAND pkg-config --cflags --libs orato RESULT_VARIABLE rc
+  # The libraries are static: their own dependencies (utf8proc) come with --static.
+  execute_process(COMMAND pkg-config --static --cflags --libs orato RESULT_VARIABLE rc
                   OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "pkg-config does not know orato")

@@ -1,4 +1,6 @@
-// Formats running text onto standard output, justified, with one word in colour.
+// Formats running text onto standard output, justified, with one word in colour: once by
+// the classic formatter and once by the Unicode engine.
+#include <orato/flow/flow.h>
 #include <orato/formatter/stream_say_ob.h>
 
 #include <iostream>
@@ -10,5 +12,10 @@ int main() {
   out.Say("justifies them to the right margin and carries colour");
   out.SayAttr("inside", 0x0E);  // yellow on black
   out.SayLn("the text, so that single words stand out.");
+
+  orato::Flow flow(std::cout, {.width = 40, .indent = 2, .justify = true});
+  flow.Say("Flow does the same for UTF-8 text: café, naïve, 日本語,");
+  flow.SayAttr("coloured", orato::Style::Fg(orato::Colour::kYellow));
+  flow.SayLn("and measured in columns.");
   return std::cout.good() ? 0 : 1;
 }
