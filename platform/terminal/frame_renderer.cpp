@@ -300,8 +300,17 @@ std::string FrameRenderer::Draw(const ScreenImage& next, TerminalSize size, Blin
     changes =
         DrawCells(shown.cells, &shown_->cells, top, size, phase_only, last, cursor_row, cursor_col);
   }
-  // A screen erased and drawn again, at first, or where that is shorter.
-  if (full || !phase_only) {
+  // A screen erased and drawn again, at first, or where that is shorter: never when the
+  // changes cost less than a byte for each cell that an erase would not give.
+  auto redraw_may_pay = [&] {
+    const auto view = std::span(shown.cells)
+                          .subspan(static_cast<std::size_t>((top - 1) * kCols),
+                                   static_cast<std::size_t>(rows * kCols));
+    const auto kept = std::count_if(view.begin(), view.end(),
+                                    [this](const Cell& c) { return !painter_.Erases(c); });
+    return static_cast<std::size_t>(kept) < changes.size();
+  };
+  if (full || (!phase_only && redraw_may_pay())) {
     const int changed_pen = pen_;
     const CursorKnown changed_cursor = cursor_;
     pen_ = pen;

@@ -153,6 +153,18 @@ bool RowPainter::Paint(std::string& out, const RowJob& job, int& pen, CursorKnow
   };
   auto may_touch = [&](int i) { return touch_any || next_change[i] == i; };
 
+  // From each cell, how many that may be touched are the same glyph in its attribute,
+  // and how many are blanks in it.
+  std::array<int, kCols + 1> same_run{};
+  std::array<int, kCols + 1> blank_run{};
+  for (int i = n - 1; i >= 0; --i) {
+    if (!may_touch(i)) continue;
+    const bool joins = i + 1 < n && may_touch(i + 1) && want[i + 1].attr == want[i].attr;
+    same_run[i] = 1 + (joins && glyphs[i + 1] == glyphs[i] ? same_run[i + 1] : 0);
+    blank_run[i] =
+        1 + (joins && BlankGlyph(want[i].ch) && BlankGlyph(want[i + 1].ch) ? blank_run[i + 1] : 0);
+  }
+
   for (int pos = 0; pos <= n; ++pos) {
     for (int slot = 0; slot < pen_count; ++slot) {
       for (int exact = 0; exact <= 1; ++exact) {
@@ -175,25 +187,28 @@ bool RowPainter::Paint(std::string& out, const RowJob& job, int& pen, CursorKnow
         const bool stays_exact = exact != 0 && ascii(pos);
         relax(state(pos + 1, a_slot, stays_exact), bytes + pen_bytes + glyph_bytes, from,
               Op::kWrite, 1);
+        // A stretch is worth ending where it ends, or where it leaves the changes for
+        // cells that are right already; anywhere else, going on costs no more.
+        auto worth_ending = [&](int end_at, int run_end) {
+          return end_at == run_end || (end_at < n && next_change[end_at - 1] == end_at - 1 &&
+                                       next_change[end_at] != end_at);
+        };
         if (abilities_.repeat) {
-          for (int k = 2; pos + k <= n; ++k) {
-            const int i = pos + k - 1;
-            if (want[i].attr != cell.attr || glyphs[i] != glyphs[pos] || !may_touch(i)) break;
+          const int same = same_run[pos];
+          for (int k = 2; k <= same; ++k) {
             // libvterm (0.1.4) leaves a REP that ends on the last column but one as if
             // it had filled the last: the next glyph wraps. Never end one there.
             if (pos + k == job.terminal_cols - 1) continue;
+            if (!worth_ending(pos + k, pos + same) && k != same - 1) continue;
             relax(state(pos + k, a_slot, stays_exact),
                   bytes + pen_bytes + glyph_bytes + esc::CountedBytes(k - 1), from, Op::kRepeat, k);
           }
         }
         if (!Erases(cell)) continue;
-        int blanks = 1;
-        while (pos + blanks < n && want[pos + blanks].attr == cell.attr &&
-               BlankGlyph(want[pos + blanks].ch) && may_touch(pos + blanks)) {
-          ++blanks;
-        }
+        const int blanks = blank_run[pos];
         if (abilities_.erase_characters) {
           for (int k = 1; k <= blanks; ++k) {
+            if (!worth_ending(pos + k, pos + blanks)) continue;
             const int erased = bytes + pen_bytes + esc::CountedBytes(k);
             const int to = next_change[pos + k];
             if (to == n) {
