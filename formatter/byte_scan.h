@@ -1,69 +1,182 @@
-// Searches and copies over the bytes of a line, sixteen at a time where the processor
-// allows, for the formatter's hot paths.
+// Named operations on the bytes of a line, sixteen at a time: the one home of the
+// processor's vector instructions in the formatters. Every operation is built on the few
+// block primitives of PlainBlocks or Sse2Blocks; the plain ones run on any processor, and
+// tests/formatter/byte_scan_test.cpp holds the two sets to each other. Their speed shows in
+// bench/formatter_bench.cpp and bench/stream_say_ob_bench.cpp.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
+#include "orato/textbuf/text.h"
+
+#if defined(__SSE2__) && !defined(ORATO_PLAIN_BLOCKS)
+#define ORATO_SSE2_BLOCKS 1
 #include <emmintrin.h>
 #endif
 
 namespace orato {
 
 inline constexpr int kBlockBytes = 16;
+inline constexpr std::uint8_t kBlankByte = ' ';
+inline constexpr std::uint8_t kMarkerByte = 0;
+
+// The blanks and the markers among the bytes of a block: bit i stands for byte i.
+struct BlockClass {
+  unsigned blanks = 0;
+  unsigned markers = 0;
+};
+
+// The block primitives, a byte at a time. Each reads the 16 bytes at `block`.
+struct PlainBlocks {
+  // Bit i: byte i equals value.
+  static unsigned Equal(const std::uint8_t* block, std::uint8_t value) noexcept {
+    unsigned m = 0;
+    for (int i = 0; i < kBlockBytes; ++i) m |= unsigned{block[i] == value} << i;
+    return m;
+  }
+  static BlockClass Classify(const std::uint8_t* block) noexcept {
+    return {Equal(block, kBlankByte), Equal(block, kMarkerByte)};
+  }
+  // Copies the block to `to` (16 bytes) and gives Equal of it.
+  static unsigned CopyEqual(std::uint8_t* to, const std::uint8_t* block,
+                            std::uint8_t value) noexcept {
+    std::memcpy(to, block, kBlockBytes);
+    return Equal(block, value);
+  }
+};
+
+#ifdef ORATO_SSE2_BLOCKS
+// The same with SSE2, one compare for the whole block.
+struct Sse2Blocks {
+  static __m128i Load(const std::uint8_t* block) noexcept {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+  }
+  static unsigned Mask(__m128i v, std::uint8_t value) noexcept {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value)))));
+  }
+  static unsigned Equal(const std::uint8_t* block, std::uint8_t value) noexcept {
+    return Mask(Load(block), value);
+  }
+  static BlockClass Classify(const std::uint8_t* block) noexcept {
+    const __m128i v = Load(block);
+    return {Mask(v, kBlankByte), Mask(v, kMarkerByte)};
+  }
+  static unsigned CopyEqual(std::uint8_t* to, const std::uint8_t* block,
+                            std::uint8_t value) noexcept {
+    const __m128i v = Load(block);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+    return Mask(v, value);
+  }
+};
+using Blocks = Sse2Blocks;
+#else
+using Blocks = PlainBlocks;
+#endif
+
+// Bit i: the byte at index block + i, for indexes below length, equals value. Reads no
+// byte at or past length.
+template <class B = Blocks>
+unsigned ByteMask(const std::uint8_t* bytes, int block, int length, std::uint8_t value) noexcept {
+  if (block + kBlockBytes <= length) return B::Equal(bytes + block, value);
+  if (length >= kBlockBytes) {
+    // The block that ends at length, shifted to start at `block`.
+    return B::Equal(bytes + length - kBlockBytes, value) >> (block - (length - kBlockBytes));
+  }
+  unsigned m = 0;
+  for (int i = block; i < length && i < block + kBlockBytes; ++i)
+    m |= unsigned{bytes[i] == value} << (i - block);
+  return m;
+}
+
+// The same, reading the 16 bytes from index block whatever length is: they must be
+// readable.
+template <class B = Blocks>
+unsigned ByteMaskInBlock(const std::uint8_t* bytes, int block, int length,
+                         std::uint8_t value) noexcept {
+  const unsigned m = B::Equal(bytes + block, value);
+  return length - block >= kBlockBytes ? m : m & ((1u << (length - block)) - 1);
+}
+
+// ByteMask of the bytes of a text, in one block wherever the text's 255 bytes allow.
+template <class B = Blocks>
+unsigned TextByteMask(const std::uint8_t* text_bytes, int block, int length,
+                      std::uint8_t value) noexcept {
+  return block <= Text::kCapacity - kBlockBytes
+             ? ByteMaskInBlock<B>(text_bytes, block, length, value)
+             : ByteMask<B>(text_bytes, block, length, value);
+}
+
+template <class B = Blocks>
+unsigned BlankMask(const std::uint8_t* bytes, int block, int length) noexcept {
+  return ByteMask<B>(bytes, block, length, kBlankByte);
+}
+
+template <class B = Blocks>
+unsigned MarkerMask(const std::uint8_t* bytes, int block, int length) noexcept {
+  return ByteMask<B>(bytes, block, length, kMarkerByte);
+}
+
+// The blanks and markers of the block at index block, bits at or past length clear. The
+// bytes must be readable up to 15 past length.
+template <class B = Blocks>
+BlockClass ClassifyBlock(const std::uint8_t* bytes, int block, int length) noexcept {
+  BlockClass c = B::Classify(bytes + block);
+  if (length - block < kBlockBytes) {
+    const unsigned in = (1u << (length - block)) - 1;
+    c.blanks &= in;
+    c.markers &= in;
+  }
+  return c;
+}
+
+// The position of the last blank (a 0x20 that does not follow a marker) among positions
+// e - 15 to e of a text of length bytes; -1 when there is none, or when e lies past the
+// text or too near its start for a whole block, so that the caller looks byte by byte.
+template <class B = Blocks>
+int LastBlankBefore(const std::uint8_t* bytes, int length, int e) noexcept {
+  if (e > length || e <= kBlockBytes) return -1;
+  const BlockClass c = B::Classify(bytes + e - kBlockBytes);
+  unsigned blanks = c.blanks & ~(c.markers << 1);
+  // The byte before the block, for the block's first byte.
+  if (bytes[e - kBlockBytes - 1] == kMarkerByte) blanks &= ~1u;
+  if (blanks == 0) return -1;
+  return e - kBlockBytes + 1 + (31 - std::countl_zero(blanks));
+}
 
 // Index of the first byte equal to value at indexes from to to - 1, or -1. Reads no byte
 // outside that range.
-inline int FindByte(const std::uint8_t* bytes, int from, int to, std::uint8_t value) noexcept {
-#ifdef __SSE2__
-  const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+template <class B = Blocks>
+int FindByte(const std::uint8_t* bytes, int from, int to, std::uint8_t value) noexcept {
   int i = from;
   for (; i + kBlockBytes <= to; i += kBlockBytes) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v)));
+    const unsigned m = B::Equal(bytes + i, value);
     if (m != 0) return i + std::countr_zero(m);
   }
   if (i < to && to - from >= kBlockBytes) {
     // The block that ends at `to`, less what was looked at already.
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + to - kBlockBytes));
-    const auto m =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v))) >> (i - (to - kBlockBytes));
+    const unsigned m = B::Equal(bytes + to - kBlockBytes, value) >> (i - (to - kBlockBytes));
     return m != 0 ? i + std::countr_zero(m) : -1;
   }
   for (; i < to; ++i)
     if (bytes[i] == value) return i;
   return -1;
-#else
-  if (from >= to) return -1;
-  const void* p = std::memchr(bytes + from, value, static_cast<std::size_t>(to - from));
-  return p == nullptr ? -1 : static_cast<int>(static_cast<const std::uint8_t*>(p) - bytes);
-#endif
 }
 
-// Bit i: the byte at index block + i, for indexes below length, equals value. Reads no
-// byte at or past length.
-inline unsigned BlockMask(const std::uint8_t* bytes, int block, int length,
-                          std::uint8_t value) noexcept {
-#ifdef __SSE2__
-  const __m128i v = _mm_set1_epi8(static_cast<char>(value));
-  if (block + kBlockBytes <= length) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + block));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v)));
+// Copies the bytes from index from up to the first one equal to value, or up to length,
+// to `to`, in whole blocks (up to 15 bytes more are read and written); gives the index
+// of that byte, or -1.
+template <class B = Blocks>
+int CopyToByte(std::uint8_t* to, const std::uint8_t* bytes, int from, int length,
+               std::uint8_t value) noexcept {
+  for (int i = from; i < length; i += kBlockBytes) {
+    unsigned m = B::CopyEqual(to + (i - from), bytes + i, value);
+    if (length - i < kBlockBytes) m &= (1u << (length - i)) - 1;
+    if (m != 0) return i + std::countr_zero(m);
   }
-  if (length >= kBlockBytes) {
-    // The block that ends at length, shifted to start at `block`.
-    const __m128i b =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + length - kBlockBytes));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v))) >>
-           (block - (length - kBlockBytes));
-  }
-#endif
-  unsigned m = 0;
-  for (int i = block; i < length && i < block + kBlockBytes; ++i)
-    if (bytes[i] == value) m |= 1u << (i - block);
-  return m;
+  return -1;
 }
 
 // Copies n bytes in whole blocks: up to 15 bytes more are read and written.
@@ -75,28 +188,6 @@ inline void CopyBlocks(std::uint8_t* to, const std::uint8_t* from, int n) noexce
 // before the one after it is written.
 inline void MoveBlocksDown(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
   for (int i = 0; i < n; i += kBlockBytes) std::memmove(to + i, from + i, kBlockBytes);
-}
-
-// Copies the bytes from index from up to the first one equal to value, or up to length,
-// to `to`, in whole blocks (up to 15 bytes more are read and written); gives the index
-// of that byte, or -1.
-inline int CopyToByte(std::uint8_t* to, const std::uint8_t* bytes, int from, int length,
-                      std::uint8_t value) noexcept {
-#ifdef __SSE2__
-  const __m128i v = _mm_set1_epi8(static_cast<char>(value));
-  for (int i = from; i < length; i += kBlockBytes) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (i - from)), b);
-    auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, v)));
-    if (length - i < kBlockBytes) m &= (1u << (length - i)) - 1;
-    if (m != 0) return i + std::countr_zero(m);
-  }
-  return -1;
-#else
-  const int at = FindByte(bytes, from, length, value);
-  std::memcpy(to, bytes + from, static_cast<std::size_t>((at >= 0 ? at : length) - from));
-  return at;
-#endif
 }
 
 }  // namespace orato

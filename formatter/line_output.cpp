@@ -14,7 +14,7 @@ int FirstMarker(const Text& text) noexcept {
 
 }  // namespace
 
-Text SayOb::AttrStr(Text text, std::uint8_t attr) const noexcept {
+Text SayOb::AttrStr(const Text& text, std::uint8_t attr) const noexcept {
   Text result = Text::Char(kMarker);
   result += Text::Char(attr);
   result += text;
@@ -24,7 +24,7 @@ Text SayOb::AttrStr(Text text, std::uint8_t attr) const noexcept {
 }
 
 std::uint8_t SayOb::EffectiveWidth(const Text& text) const noexcept {
-  return EffectiveWidthOf(text.Bytes(), text.Length(), width_);
+  return EffectiveWidthOf(text, width_);
 }
 
 void SayOb::PutLine(Text text) {

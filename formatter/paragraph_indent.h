@@ -1,25 +1,22 @@
 // The paragraph indent: five blanks at the start of a text, or behind the code that
-// starts it.
+// starts it. Its plain rule is in ReferenceJustify (tests/formatter/reference_rules.cpp).
 #pragma once
 
 #include <cstdint>
 
+#include "orato/formatter/byte_scan.h"
 #include "orato/textbuf/text.h"
 
 namespace orato {
 
-// True when the first run of five blanks in the length bytes begins at position 1, 2 or 3.
-constexpr bool StartsWithIndent(const std::uint8_t* bytes, int length) noexcept {
-  for (int p = 0; p <= 2 && p + 5 <= length; ++p) {
-    int run = 0;
-    while (run < 5 && bytes[p + run] == ' ') ++run;
-    if (run == 5) return true;
-  }
-  return false;
+// True when the first run of five blanks begins at position 1, 2 or 3, given the blanks
+// of the first 7 bytes as bits (bit i: the byte at index i is a blank).
+constexpr bool StartsWithIndent(unsigned blanks) noexcept {
+  return (blanks & (blanks >> 1) & (blanks >> 2) & (blanks >> 3) & (blanks >> 4) & 7) != 0;
 }
 
-constexpr bool StartsWithIndent(const Text& t) noexcept {
-  return StartsWithIndent(t.Bytes(), t.Length());
+inline bool StartsWithIndent(const Text& t) noexcept {
+  return StartsWithIndent(TextByteMask(t.Bytes(), 0, t.Length(), kBlankByte));
 }
 
 }  // namespace orato

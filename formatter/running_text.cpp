@@ -1,4 +1,7 @@
-// Appending running text, cutting full lines out of the buffer, and paragraphs.
+// Appending running text, cutting full lines out of the buffer, and paragraphs. The
+// plain rules of the effective width and of CutLine are in
+// tests/formatter/reference_rules.cpp; bench/formatter_bench.cpp times the whole road of
+// a piece, a word or a line at a time.
 #include <bit>
 #include <cstring>
 
@@ -22,30 +25,30 @@ void PutByte(Text& t, std::uint8_t b) noexcept {
   t.SetLength(t.Length() + 1);
 }
 
-// The position of the last blank (a 0x20 not right after a marker) among positions e - 15
-// to e of a text of length bytes; -1 when there is none, or when e lies past the text or
-// too near its start, so that the caller looks byte by byte.
-int LastBlankInBlock(const std::uint8_t* bytes, int length, int e) noexcept {
-#ifdef __SSE2__
-  if (e > length || e <= kBlockBytes) return -1;
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + e - kBlockBytes));
-  auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
-  const auto markers =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
-  blanks &= ~(markers << 1);
-  // The byte before the block, for the block's first byte.
-  if (bytes[e - kBlockBytes - 1] == SayOb::kMarker) blanks &= ~1u;
-  if (blanks == 0) return -1;
-  return e - kBlockBytes + 1 + (31 - std::countl_zero(blanks));
-#else
-  (void)bytes;
-  (void)length;
-  (void)e;
-  return -1;
-#endif
+// The text holds the mark "@NEW", capitals as written.
+bool HoldsNewMark(const Text& t) noexcept {
+  const std::uint8_t* const bytes = t.Bytes();
+  const int length = t.Length();
+  for (int block = 0; block < length; block += kBlockBytes) {
+    for (unsigned at = TextByteMask(bytes, block, length, '@'); at != 0; at &= at - 1) {
+      const int p = block + std::countr_zero(at);
+      if (p + 4 <= length && std::memcmp(bytes + p, kNewMark.Bytes(), 4) == 0) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
+
+std::uint8_t SayOb::BufferWidth() noexcept {
+  if (buf_.Length() != left_length_ || counted_width_ != width_ || counted_next_ > buf_.Length())
+    ForgetCount();
+  CodeCount count{counted_width_, counted_codes_, counted_next_};
+  count.CountOn(buf_);
+  counted_codes_ = count.codes;
+  counted_next_ = count.next;
+  return count.Width();
+}
 
 void SayOb::FeedText(const Text& text) {
   if (&text == &buf_) {  // the buffer changes before the text is appended
@@ -53,25 +56,42 @@ void SayOb::FeedText(const Text& text) {
     FeedText(copy);
     return;
   }
-  // Byte by byte into the buffer: the same as appending the join blanks and the piece (a
-  // code and the text) and keeping the first 255 bytes.
-  if (!buf_.Empty()) {
+  // Into the buffer: the same as appending the join blanks and the piece (a code and the
+  // text) and keeping the first 255 bytes.
+  // What was counted of the buffer holds only if nothing but the formatter changed it.
+  if (buf_.Length() != left_length_) ForgetCount();
+  const int length = buf_.Length();
+  int join = 0;
+  if (length > 0) {
     // A code at the end is stepped over to find the last character.
-    int k = buf_.Length();
+    int k = length;
     if (k >= 2 && buf_.At(k - 1) == kMarker) k -= 2;
-    PutByte(buf_, kBlank);
-    if (k >= 1 && EndsSentence(buf_.At(k))) PutByte(buf_, kBlank);
+    join = k >= 1 && EndsSentence(buf_.At(k)) ? 2 : 1;
   }
-  PutByte(buf_, kMarker);
-  PutByte(buf_, attr_);
-  AppendText(text);
+  if (length + join + 2 + text.Length() <= Text::kCapacity - kBlockBytes) {
+    // Everything fits, with room for copies in whole blocks.
+    std::uint8_t* out = buf_.Bytes() + length;
+    out[0] = kBlank;
+    out[1] = kBlank;
+    out += join;
+    out[0] = kMarker;
+    out[1] = attr_;
+    CopyBlocks(out + 2, text.Bytes(), text.Length());
+    buf_.SetLength(length + join + 2 + text.Length());
+  } else {
+    for (int i = 0; i < join; ++i) PutByte(buf_, kBlank);
+    PutByte(buf_, kMarker);
+    PutByte(buf_, attr_);
+    AppendText(text);
+  }
   TrimEnd(kBlank);
+  left_length_ = static_cast<std::uint8_t>(buf_.Length());
   // Ends once the buffer is within the width measured in the same step, even if it was
   // measured with codes that have just left with the line.
   for (;;) {
     // The effective width is never less than the width: no need to count codes below it.
     if (buf_.Length() <= width_) break;
-    const std::uint8_t e = EffectiveWidthOf(buf_.Bytes(), buf_.Length(), width_);
+    const std::uint8_t e = BufferWidth();
     if (buf_.Length() <= e) break;
     PutIndented(CutLine(e));
     if (buf_.Length() <= e) break;
@@ -86,7 +106,7 @@ Text SayOb::CutLine(std::uint8_t e) {
     return q <= length && bytes[q - 1] == kBlank && (q == 1 || bytes[q - 2] != kMarker);
   };
   int q = e;
-  const int below = LastBlankInBlock(bytes, length, e);
+  const int below = LastBlankBefore(bytes, length, e);
   if (below >= 0) {
     q = below;
   } else {
@@ -116,31 +136,43 @@ Text SayOb::CutLine(std::uint8_t e) {
     }
   }
   buf_.SetLength(kept > 0 ? kept : 0);
+  ForgetCount();
   return line;
 }
 
-void SayOb::Say(Text text) {
-  if (text.View().find(kNewMark.View()) != std::string_view::npos) {
-    ReplaceFirst(text, kNewMark, kIndent);
+void SayOb::Say(const Text& text) {
+  // The mark's replacement needs a copy, and so does the buffer itself, which a paragraph
+  // start empties.
+  const bool marked = HoldsNewMark(text);
+  if (marked || &text == &buf_) {
+    Text copy = text;
+    if (marked) ReplaceFirst(copy, kNewMark, kIndent);
+    SayAfterMark(copy);
+  } else {
+    SayAfterMark(text);
   }
+}
+
+void SayOb::SayAfterMark(const Text& text) {
   if (StartsWithIndent(text)) SayLn(Text());
   FeedText(text);
 }
 
-void SayOb::SayLn(Text text) {
+void SayOb::SayLn(const Text& text) {
   FeedText(text);
   const bool justify = justify_;
   justify_ = false;
   PutIndented(buf_);
   buf_.SetLength(0);
+  ForgetCount();
   justify_ = justify;
 }
 
-void SayOb::SayPara(Text text) {
+void SayOb::SayPara(const Text& text) {
   Say(kIndent + StripLead(text, kBlank));
 }
 
-void SayOb::SayAttr(Text text, std::uint8_t attr) {
+void SayOb::SayAttr(const Text& text, std::uint8_t attr) {
   Say(AttrStr(text, attr));
 }
 

@@ -22,6 +22,7 @@ void SayOb::InitDefaults() noexcept {
   justify_ = true;
   attr_ = CurrentAttr;
   run_attr_ = CurrentAttr;
+  ForgetCount();
 }
 
 void StartFormatter() noexcept {

@@ -65,18 +65,24 @@ class SayOb : public TextLine {
   void JustOn() noexcept { justify_ = true; }
   void JustOff() noexcept { justify_ = false; }
 
+  // TextLine's ReplaceIn, which can move codes without changing the buffer's length.
+  void ReplaceIn(Text find, Text repl) noexcept {
+    TextLine::ReplaceIn(find, repl);
+    ForgetCount();
+  }
+
   // Text switched to attr and, after it, back to the current Attr; cut to 255 bytes.
-  [[nodiscard]] Text AttrStr(Text text, std::uint8_t attr) const noexcept;
+  [[nodiscard]] Text AttrStr(const Text& text, std::uint8_t attr) const noexcept;
 
   // Appends text; a paragraph starts first if it begins with five blanks (behind a code,
   // too) or holds the mark "@NEW", which becomes the five blanks.
-  void Say(Text text);
+  void Say(const Text& text);
   // Appends text, then writes everything pending as the paragraph's last line, unjustified.
-  void SayLn(Text text);
+  void SayLn(const Text& text);
   // Starts a paragraph with text, its leading blanks replaced by the five-blank indent.
-  void SayPara(Text text);
+  void SayPara(const Text& text);
   // Say of text in attribute attr, then back to the current Attr.
-  void SayAttr(Text text, std::uint8_t attr);
+  void SayAttr(const Text& text, std::uint8_t attr);
 
  protected:
   // The number of bytes of text that fill Width columns, codes counting as none.
@@ -97,6 +103,26 @@ class SayOb : public TextLine {
   bool justify_ = false;
   std::uint8_t attr_ = 0;
   std::uint8_t run_attr_ = 0;
+
+ private:
+  // The effective width of the buffer, counted on as pieces join it rather than anew for
+  // each. The count holds for the buffer as the formatter left it (left_length_ bytes) and
+  // what FeedText appends to it, at the Width it was made for; it is made anew otherwise.
+  std::uint8_t BufferWidth() noexcept;
+  void ForgetCount() noexcept {
+    counted_width_ = width_;
+    counted_codes_ = 0;
+    counted_next_ = 0;
+    left_length_ = static_cast<std::uint8_t>(buf_.Length());
+  }
+  // Say once the mark "@NEW" has been replaced.
+  void SayAfterMark(const Text& text);
+
+  // The count (a CodeCount of formatter/effective_width.h) and what it holds for.
+  std::uint8_t counted_width_ = 0;
+  std::uint8_t counted_codes_ = 0;
+  std::uint8_t counted_next_ = 0;
+  std::uint8_t left_length_ = 0;
 };
 
 // Direction of the next justification pass, shared by every formatter of a thread: false

@@ -33,8 +33,4 @@ void ReplaceFirst(Text& s, Text find, Text repl) noexcept {
   s.Insert(repl, p);
 }
 
-bool EndsSentence(std::uint8_t ch) noexcept {
-  return ch == '.' || ch == '!' || ch == '?' || ch == ';' || ch == ':';
-}
-
 }  // namespace orato

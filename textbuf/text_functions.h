@@ -19,6 +19,8 @@ namespace orato {
 // keeping at most 255 bytes. An empty find matches at the front of a non-empty s.
 void ReplaceFirst(Text& s, Text find, Text repl) noexcept;
 // True for the characters that end a sentence: . ! ? ; :
-[[nodiscard]] bool EndsSentence(std::uint8_t ch) noexcept;
+[[nodiscard]] constexpr bool EndsSentence(std::uint8_t ch) noexcept {
+  return ch == '.' || ch == '!' || ch == '?' || ch == ';' || ch == ':';
+}
 
 }  // namespace orato

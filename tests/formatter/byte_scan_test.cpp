@@ -1,0 +1,104 @@
+// The block operations of formatter/byte_scan.h on every length and offset of texts of
+// blanks, markers, letters and at signs: the plain primitives against what each operation
+// means, and the SSE2 ones, where the processor has them, against the plain ones.
+#include "orato/formatter/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace orato {
+namespace {
+
+constexpr std::uint8_t kValues[] = {' ', 0, 'a', '@'};
+
+// A text's bytes (255 of them, every one readable) with room for whole blocks behind.
+struct Bytes {
+  std::uint8_t b[Text::kCapacity + 2 * kBlockBytes];
+};
+
+std::vector<Bytes> Samples() {
+  std::mt19937 random(7);
+  std::vector<Bytes> samples(12);
+  for (std::size_t s = 0; s < samples.size(); ++s) {
+    // Some mostly blanks, some mostly markers, some mixed.
+    const unsigned bias = s % 3;
+    for (std::uint8_t& x : samples[s].b) {
+      const unsigned r = random() % 8;
+      x = r < 4 ? kValues[(bias + r) % 2 == 0 ? 0 : 1] : kValues[r % 4];
+    }
+  }
+  return samples;
+}
+
+unsigned MeantMask(const std::uint8_t* bytes, int block, int length, std::uint8_t value) {
+  unsigned m = 0;
+  for (int i = 0; i < kBlockBytes && block + i < length; ++i)
+    m |= unsigned{bytes[block + i] == value} << i;
+  return m;
+}
+
+int MeantLastBlank(const std::uint8_t* bytes, int e) {
+  for (int q = e; q >= e - kBlockBytes + 1; --q)
+    if (bytes[q - 1] == ' ' && (q == 1 || bytes[q - 2] != 0)) return q;
+  return -1;
+}
+
+template <class B>
+void CheckAgainstMeaning(const char* set) {
+  for (const Bytes& s : Samples()) {
+    const std::uint8_t* bytes = s.b;
+    for (int length = 0; length <= Text::kCapacity; ++length) {
+      for (int block = 0; block < length; ++block) {
+        for (std::uint8_t v : kValues) {
+          const unsigned want = MeantMask(bytes, block, length, v);
+          ASSERT_EQ(ByteMask<B>(bytes, block, length, v), want) << set << " " << length;
+          ASSERT_EQ(TextByteMask<B>(bytes, block, length, v), want) << set << " " << length;
+        }
+        const BlockClass c = ClassifyBlock<B>(bytes, block, length);
+        ASSERT_EQ(c.blanks, MeantMask(bytes, block, length, ' ')) << set << " " << length;
+        ASSERT_EQ(c.markers, MeantMask(bytes, block, length, 0)) << set << " " << length;
+        // FindByte from block to length.
+        int first = -1;
+        for (int i = block; i < length && first < 0; ++i)
+          if (bytes[i] == 0) first = i;
+        ASSERT_EQ(FindByte<B>(bytes, block, length, 0), first) << set << " " << length;
+        std::uint8_t copy[Text::kCapacity + 2 * kBlockBytes] = {};
+        ASSERT_EQ(CopyToByte<B>(copy, bytes, block, length, 0), first) << set << " " << length;
+        const int copied = (first >= 0 ? first : length) - block;
+        ASSERT_EQ(std::memcmp(copy, bytes + block, static_cast<std::size_t>(copied)), 0) << set;
+      }
+      for (int e = kBlockBytes + 1; e <= length; ++e) {
+        ASSERT_EQ(LastBlankBefore<B>(bytes, length, e), MeantLastBlank(bytes, e))
+            << set << " " << length << " " << e;
+      }
+    }
+  }
+}
+
+TEST(ByteScanTest, PlainOperationsDoWhatTheySay) {
+  CheckAgainstMeaning<PlainBlocks>("plain");
+}
+
+TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
+#ifdef ORATO_SSE2_BLOCKS
+  CheckAgainstMeaning<Sse2Blocks>("sse2");
+  for (const Bytes& s : Samples()) {
+    for (int i = 0; i + kBlockBytes <= static_cast<int>(sizeof s.b); ++i) {
+      const BlockClass fast = Sse2Blocks::Classify(s.b + i);
+      const BlockClass plain = PlainBlocks::Classify(s.b + i);
+      ASSERT_EQ(fast.blanks, plain.blanks);
+      ASSERT_EQ(fast.markers, plain.markers);
+      for (std::uint8_t v : kValues)
+        ASSERT_EQ(Sse2Blocks::Equal(s.b + i, v), PlainBlocks::Equal(s.b + i, v));
+    }
+  }
+#else
+  GTEST_SKIP() << "built without SSE2: the plain operations are the only ones";
+#endif
+}
+
+}  // namespace
+}  // namespace orato
