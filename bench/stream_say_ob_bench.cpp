@@ -1,4 +1,4 @@
-// The stream and file formatters and orato-fmt's reflow: bytes of text given per second,
+// The stream and file formatters and orato-fmt's formatting: bytes of text given per second,
 // the lines rendered in full (plain or with ANSI colours) and then thrown away.
 #include <benchmark/benchmark.h>
 
@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "orato-fmt/piece_sink.h"
-#include "orato-fmt/reflow.h"
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "orato/formatter/stream_say_ob.h"
+#include "orato/orato-fmt/flow_sink.h"
+#include "orato/orato-fmt/paragraph_splitter.h"
 
 namespace orato {
 namespace {
@@ -126,21 +129,22 @@ void BM_FileSayOb(benchmark::State& state) {
 }
 BENCHMARK(BM_FileSayOb)->ArgNames({"ansi"})->Arg(0)->Arg(1);
 
-// orato-fmt without its reads and writes: input bytes in, rendered lines out.
-void BM_Reflow(benchmark::State& state) {
+// orato-fmt without its reads: input bytes in, lines written to /dev/null.
+void BM_OratoFmt(benchmark::State& state) {
   const std::string text = MakeText(state.range(0) != 0);
-  NullBuffer null;
-  std::ostream out(&null);
-  fmt::FeedableSayOb<StreamSayOb> f(out, state.range(0) ? AttrOutput::kAnsi : AttrOutput::kPlain);
-  f.SetParams(1, 70, 0x07, state.range(1) != 0);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  fmt::OutputBuffer out(null);
+  fmt::FlowSink sink({.width = 70, .justify = state.range(1) != 0}, out);
+  fmt::ParagraphSplitter splitter({}, sink);
   for (auto _ : state) {
-    fmt::Reflow reflow(f, 70, false);
-    reflow.Take(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    reflow.EndInput();
+    splitter.Take(text);
+    splitter.EndInput();
   }
+  out.Flush();
+  ::close(null);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_Reflow)->ArgNames({"colour", "justify"})->ArgsProduct({{0, 1}, {0, 1}});
+BENCHMARK(BM_OratoFmt)->ArgNames({"colour", "justify"})->ArgsProduct({{0, 1}, {0, 1}});
 
 }  // namespace
 }  // namespace orato

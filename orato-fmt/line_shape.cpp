@@ -1,6 +1,6 @@
 #include "orato/orato-fmt/line_shape.h"
 
-#include "orato/orato-fmt/escape_sequence.h"
+#include "orato/flow/escape_reader.h"
 
 namespace orato::fmt {
 
@@ -30,8 +30,8 @@ class Reader {
     while (!AtEnd()) {
       if (IsBlank(line_[i_])) {
         s_->lead += line_[i_++];
-      } else if (line_[i_] == kEsc) {
-        const std::size_t n = ReadEscape(Rest()).length;
+      } else if (line_[i_] == flow::kEsc) {
+        const std::size_t n = flow::ScanEscape(Rest().data(), Rest().data() + Rest().size()).length;
         s_->escapes.append(line_.substr(i_, n));
         i_ += n;
       } else {

@@ -1,28 +1,43 @@
-// orato-fmt: a paragraph formatter on the Orato formatter, for text with ANSI colours.
+// orato-fmt: a paragraph formatter for UTF-8 text with ANSI colours, like fmt.
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
-#include "orato-fmt/format_inputs.h"
-#include "orato-fmt/options.h"
+#include "orato/orato-fmt/flow_sink.h"
+#include "orato/orato-fmt/format_inputs.h"
+#include "orato/orato-fmt/options.h"
+#include "orato/orato-fmt/output_buffer.h"
+#include "orato/orato-fmt/paragraph_splitter.h"
 
 int main(int argc, char** argv) {
-  using orato::fmt::ColourWhen;
-  const orato::fmt::ParseResult parsed = orato::fmt::ParseOptions(argc, argv);
+  using namespace orato::fmt;
+  const ParseResult parsed = ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "orato-fmt: %s\n", parsed.error.c_str());
     return 2;
   }
-  const orato::fmt::Options& options = parsed.options;
-  if (options.help || options.version) {
-    std::fputs(options.help ? orato::fmt::kUsage : "orato-fmt " ORATO_VERSION "\n", stdout);
+  const Options& o = parsed.options;
+  if (o.help || o.version) {
+    std::fputs(o.help ? kUsage : "orato-fmt " ORATO_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
-  bool colour = options.colour == ColourWhen::kAlways;
-  if (options.colour == ColourWhen::kAuto) {
-    const char* no_colour = std::getenv("NO_COLOR");
-    colour = isatty(STDOUT_FILENO) && (no_colour == nullptr || *no_colour == '\0');
+
+  OutputBuffer out(STDOUT_FILENO);
+  // The input's colours are the text's, not ours: kept on a pipe too, unless told never.
+  FlowSink sink({.width = o.width,
+                 .indent = o.indent,
+                 .justify = o.justify,
+                 .sentence_spacing = o.sentence_spacing,
+                 .long_words = o.cut_long_words ? orato::LongWords::kCut : orato::LongWords::kKeep,
+                 .colour = o.colour != ColourWhen::kNever},
+                out);
+  ParagraphSplitter splitter(
+      {.mode = o.mode, .prefix = o.prefix, .paragraph_indent = o.paragraph_indent}, sink);
+  const int code = FormatInputs(o.files, splitter, out, stderr);
+  if (!out.Flush()) {
+    std::fprintf(stderr, "orato-fmt: cannot write the output: %s\n", std::strerror(out.Error()));
+    return 1;
   }
-  return orato::fmt::FormatInputs(options, colour, STDOUT_FILENO, stderr);
+  return code;
 }

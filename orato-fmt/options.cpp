@@ -1,145 +1,225 @@
-#include "orato-fmt/options.h"
+#include "orato/orato-fmt/options.h"
+
+#include <getopt.h>
 
 #include <string_view>
-
-#include "orato-fmt/reflow.h"
 
 namespace orato::fmt {
 
 namespace {
 
-constexpr int kMaxIndent = 254;  // the formatter's indent column is a byte
+constexpr std::size_t kMaxIndent = kMaxWidth;
+
+enum LongOnly : int { kNoJustify = 256, kSentenceSpacing, kCutLongWords, kColour, kVersion };
+
+const char kShortOptions[] = ":w:i:jtscp:Ph";
+
+const option kLongOptions[] = {
+    {"width", required_argument, nullptr, 'w'},
+    {"indent", required_argument, nullptr, 'i'},
+    {"justify", no_argument, nullptr, 'j'},
+    {"no-justify", no_argument, nullptr, kNoJustify},
+    {"tagged-paragraph", no_argument, nullptr, 't'},
+    {"split-only", no_argument, nullptr, 's'},
+    {"crown-margin", no_argument, nullptr, 'c'},
+    {"prefix", required_argument, nullptr, 'p'},
+    {"paragraph-indent", no_argument, nullptr, 'P'},
+    {"sentence-spacing", required_argument, nullptr, kSentenceSpacing},
+    {"cut-long-words", no_argument, nullptr, kCutLongWords},
+    {"color", optional_argument, nullptr, kColour},
+    {"colour", optional_argument, nullptr, kColour},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
 
 // A decimal number from lo to hi, or an error that names the option.
-std::string ParseNumber(std::string_view text, std::string_view option, int lo, int hi,
-                        int* value) {
-  long n = 0;
+std::string ParseNumber(std::string_view text, std::string_view what, std::size_t lo,
+                        std::size_t hi, std::size_t* value) {
+  std::size_t n = 0;
   bool ok = !text.empty() && text.size() <= 9;
   for (char c : text) {
     if (c < '0' || c > '9') ok = false;
-    n = n * 10 + (c - '0');
+    n = n * 10 + static_cast<std::size_t>(c - '0');
   }
-  if (!ok) return std::string(option) + " needs a number, not '" + std::string(text) + "'";
+  if (!ok) return std::string(what) + " needs a number, not '" + std::string(text) + "'";
   if (n < lo || n > hi)
-    return std::string(option) + " " + std::to_string(n) + " is out of range (" +
-           std::to_string(lo) + " to " + std::to_string(hi) + ")";
-  *value = static_cast<int>(n);
+    return std::string(what) + " " + std::to_string(n) + " is out of range (" + std::to_string(lo) +
+           " to " + std::to_string(hi) + ")";
+  *value = n;
   return {};
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether arg is an option whose value is the next argument ("-w", "-jp", "--wid").
+bool WantsNextArgument(std::string_view arg) {
+  if (arg.starts_with("--")) {
+    if (arg.size() == 2 || arg.find('=') != arg.npos) return false;
+    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+      if (o->has_arg == required_argument && std::string_view(o->name).starts_with(arg.substr(2)))
+        return true;
+    }
+    return false;
+  }
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  for (std::size_t k = 1; k < arg.size(); ++k) {
+    const char c = arg[k];
+    if (c == 'w' || c == 'i' || c == 'p') return k + 1 == arg.size();
+  }
+  return false;
 }
 
 }  // namespace
 
 const char kUsage[] =
     "Usage: orato-fmt [OPTION]... [FILE]...\n"
-    "Reflows each paragraph of the FILEs (standard input when there is none, or for -)\n"
-    "into lines of a width, justified to the right margin unless told not to. Paragraphs\n"
-    "are separated by blank lines and come out one blank line apart. ANSI colours in the\n"
-    "text take no columns and are kept.\n"
+    "Reflow each paragraph of the FILEs (standard input when there is none, or for -)\n"
+    "into lines of at most WIDTH columns, justified to the right margin unless told not\n"
+    "to. A paragraph keeps the indentation of its first and second lines; a blank line,\n"
+    "a change of indentation or of prefix, and a list item begin a new one. E-mail quote\n"
+    "marks (>) and comment leaders (#, //, ;, --, %, and * inside /* */) shared by the\n"
+    "lines of a paragraph are kept in front of every line. ANSI colours in the text take\n"
+    "no columns and are kept.\n"
     "\n"
-    "  -w, --width=N             columns of text in a line, 1 to 100 (default 70)\n"
-    "  -i, --indent=N            blanks in front of every line, 0 to 254 (default 0)\n"
-    "  -j, --justify             widen every full line to the width (the default)\n"
+    "  -WIDTH, -w, --width=WIDTH  the longest line, in columns, 1 to 100000 (default 70)\n"
+    "  -i, --indent=N            N more blanks in front of every line, beyond WIDTH\n"
+    "  -j, --justify             widen every full line to WIDTH (the default)\n"
     "      --no-justify          leave the right margin ragged\n"
-    "  -p, --paragraph-indent    begin every paragraph with an indent of five blanks\n"
-    "      --color=WHEN          colour the output: auto (the default: when standard\n"
-    "                            output is a terminal and NO_COLOR is not set), always,\n"
-    "                            never (the colours of the input are dropped)\n"
-    "  -h, --help                show this help and end\n"
-    "      --version             show the version and end\n"
+    "  -c, --crown-margin        keep the first two lines' indentation (the default)\n"
+    "  -t, --tagged-paragraph    as -c, but a first line indented as the second is a\n"
+    "                            paragraph of its own\n"
+    "  -s, --split-only          split long lines, but join no short ones\n"
+    "  -p, --prefix=STRING       reflow only lines that begin with STRING (after blanks),\n"
+    "                            and put it back in front of each; lines without it are\n"
+    "                            written as they are\n"
+    "  -P, --paragraph-indent    begin every paragraph five blanks in\n"
+    "      --sentence-spacing=WHEN  blanks after a sentence end: two (the default; also\n"
+    "                            after ; and :), one, or keep (two where the input had\n"
+    "                            two blanks or a line end after it)\n"
+    "      --cut-long-words      cut a word wider than the line (by default it stands\n"
+    "                            whole on a line of its own)\n"
+    "      --color[=WHEN]        the colours of the input: auto (the default) and always\n"
+    "                            keep them, never removes them\n"
+    "  -h, --help                display this help and exit\n"
+    "      --version             output version information and exit\n"
     "\n"
-    "Exit status: 0 when all went well, 1 when the output could not be written, 2 for a\n"
-    "wrong command line or an input that could not be read.\n";
+    "A form feed on a line of its own stays a line of its own and ends the paragraph; a\n"
+    "form feed, vertical tab or carriage return inside a line stays in its word. Lines may\n"
+    "end with CR LF.\n"
+    "\n"
+    "Exit status: 0 when all went well, 1 when an input could not be read (the others\n"
+    "are formatted) or the output could not be written, 2 for a wrong command line.\n";
 
 ParseResult ParseOptions(int argc, char** argv) {
   ParseResult r;
   Options& o = r.options;
-  bool only_files = false;
-  for (int i = 1; i < argc && r.error.empty(); ++i) {
-    const std::string_view arg = argv[i];
-    if (only_files || arg == "-" || arg.empty() || arg[0] != '-') {
-      o.files.emplace_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      only_files = true;
-      continue;
-    }
-    // The value of an option that takes one: glued on (-w60, --width=60) or the next word.
-    auto value = [&](std::string_view name, std::size_t glued_at, std::string_view* out) -> bool {
-      if (arg.size() > glued_at) {
-        *out = arg.substr(glued_at);
-        return true;
-      }
-      if (i + 1 < argc) {
-        *out = argv[++i];
-        return true;
-      }
-      r.error = std::string(name) + " needs a value";
-      return false;
-    };
-    std::string_view v;
-    if (arg.starts_with("--")) {
-      const std::size_t eq = arg.find('=');
-      const std::string_view name = arg.substr(0, eq);
-      if (name == "--width" || name == "--indent") {
-        if (eq == std::string_view::npos) {
-          if (!value(name, arg.size(), &v)) break;
-        } else {
-          v = arg.substr(eq + 1);
-        }
-        r.error = name == "--width" ? ParseNumber(v, "width", 1, kMaxWidth, &o.width)
-                                    : ParseNumber(v, "indent", 0, kMaxIndent, &o.indent);
-      } else if (name == "--color" || name == "--colour") {
-        v = eq == std::string_view::npos ? std::string_view("always") : arg.substr(eq + 1);
-        if (v == "auto") {
-          o.colour = ColourWhen::kAuto;
-        } else if (v == "always") {
-          o.colour = ColourWhen::kAlways;
-        } else if (v == "never") {
-          o.colour = ColourWhen::kNever;
-        } else {
-          r.error = "--color takes auto, always or never, not '" + std::string(v) + "'";
-        }
-      } else if (eq != std::string_view::npos) {
-        r.error = "option '" + std::string(name) + "' takes no value";
-        if (name != "--justify" && name != "--no-justify" && name != "--paragraph-indent" &&
-            name != "--help" && name != "--version")
-          r.error = "unknown option '" + std::string(arg) + "' (see orato-fmt --help)";
-      } else if (arg == "--justify") {
-        o.justify = true;
-      } else if (arg == "--no-justify") {
-        o.justify = false;
-      } else if (arg == "--paragraph-indent") {
-        o.paragraph_indent = true;
-      } else if (arg == "--help") {
-        o.help = true;
-      } else if (arg == "--version") {
-        o.version = true;
-      } else {
-        r.error = "unknown option '" + std::string(arg) + "' (see orato-fmt --help)";
-      }
-      continue;
-    }
-    // A cluster of short options: -jp, -w60, -jw 60.
-    for (std::size_t k = 1; k < arg.size() && r.error.empty(); ++k) {
-      const char c = arg[k];
-      if (c == 'w' || c == 'i') {
-        if (!value(c == 'w' ? "-w" : "-i", k + 1, &v)) break;
-        r.error = c == 'w' ? ParseNumber(v, "width", 1, kMaxWidth, &o.width)
-                           : ParseNumber(v, "indent", 0, kMaxIndent, &o.indent);
-        break;
-      }
-      if (c == 'j') {
-        o.justify = true;
-      } else if (c == 'p') {
-        o.paragraph_indent = true;
-      } else if (c == 'h') {
-        o.help = true;
-      } else {
-        r.error = "unknown option '-" + std::string(1, c) + "' (see orato-fmt --help)";
-      }
+
+  // -WIDTH, as fmt takes it, is no option getopt knows: it is taken out first.
+  std::vector<char*> args(argv, argv + argc);
+  for (std::size_t k = 1; k < args.size();) {
+    const std::string_view arg = args[k];
+    if (arg == "--") break;
+    if (arg.size() > 1 && arg[0] == '-' && AllDigits(arg.substr(1)) &&
+        !WantsNextArgument(args[k - 1])) {
+      r.error = ParseNumber(arg.substr(1), "width", 1, kMaxWidth, &o.width);
+      if (!r.error.empty()) return r;
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      ++k;
     }
   }
+  args.push_back(nullptr);
+
+  opterr = 0;
+  optind = 0;  // a fresh scan, also when called again
+  const int count = static_cast<int>(args.size() - 1);
+  for (;;) {
+    const int c = getopt_long(count, args.data(), kShortOptions, kLongOptions, nullptr);
+    if (c == -1) break;
+    const std::string_view value = optarg != nullptr ? optarg : "";
+    switch (c) {
+      case 'w':
+        r.error = ParseNumber(value, "width", 1, kMaxWidth, &o.width);
+        break;
+      case 'i':
+        r.error = ParseNumber(value, "indent", 0, kMaxIndent, &o.indent);
+        break;
+      case 'j':
+        o.justify = true;
+        break;
+      case kNoJustify:
+        o.justify = false;
+        break;
+      case 't':
+        o.mode = ParagraphMode::kTagged;
+        break;
+      case 's':
+        o.mode = ParagraphMode::kSplitOnly;
+        break;
+      case 'c':
+        o.mode = ParagraphMode::kCrown;
+        break;
+      case 'p':
+        o.prefix = value;
+        break;
+      case 'P':
+        o.paragraph_indent = true;
+        break;
+      case kSentenceSpacing:
+        if (value == "two") {
+          o.sentence_spacing = SentenceSpacing::kTwo;
+        } else if (value == "one") {
+          o.sentence_spacing = SentenceSpacing::kOne;
+        } else if (value == "keep") {
+          o.sentence_spacing = SentenceSpacing::kKeep;
+        } else {
+          r.error = "--sentence-spacing takes two, one or keep, not '" + std::string(value) + "'";
+        }
+        break;
+      case kCutLongWords:
+        o.cut_long_words = true;
+        break;
+      case kColour:
+        if (optarg == nullptr || value == "always") {
+          o.colour = ColourWhen::kAlways;
+        } else if (value == "auto") {
+          o.colour = ColourWhen::kAuto;
+        } else if (value == "never") {
+          o.colour = ColourWhen::kNever;
+        } else {
+          r.error = "--color takes auto, always or never, not '" + std::string(value) + "'";
+        }
+        break;
+      case 'h':
+        o.help = true;
+        break;
+      case kVersion:
+        o.version = true;
+        break;
+      case ':':
+        r.error = "option '" +
+                  (optopt > 0 && optopt < 256 ? "-" + std::string(1, static_cast<char>(optopt))
+                                              : std::string(args[optind - 1])) +
+                  "' needs a value";
+        break;
+      default: {  // '?'
+        const std::string arg = args[optind - 1];
+        if (optopt > 0 && optopt < 256 && !arg.starts_with("--")) {
+          r.error = "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+        } else if (optopt != 0) {
+          r.error = "option '" + arg + "' takes no value";
+        } else {
+          r.error = "unknown or ambiguous option '" + arg + "'";
+        }
+        r.error += " (see orato-fmt --help)";
+      }
+    }
+    if (!r.error.empty()) return r;
+  }
+  for (int k = optind; k < count; ++k) o.files.emplace_back(args[static_cast<std::size_t>(k)]);
   return r;
 }
 

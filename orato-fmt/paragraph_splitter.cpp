@@ -1,5 +1,6 @@
 #include "orato/orato-fmt/paragraph_splitter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -52,6 +53,20 @@ void ParagraphSplitter::EndInput() {
 
 void ParagraphSplitter::TakeLine(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);  // CRLF
+  // A form feed is a page break: it stands on a line of its own, between paragraphs.
+  for (std::size_t ff = line.find('\f'); ff != line.npos; ff = line.find('\f')) {
+    if (!TrimEnd(line.substr(0, ff)).empty()) TakeOneLine(line.substr(0, ff));
+    const std::size_t run_end = std::min(line.find_first_not_of('\f', ff), line.size());
+    Flush();
+    after_break_ = true;
+    sink_.Verbatim(line.substr(ff, run_end - ff));
+    line.remove_prefix(run_end);
+    if (TrimEnd(line).empty()) return;
+  }
+  TakeOneLine(line);
+}
+
+void ParagraphSplitter::TakeOneLine(std::string_view line) {
   line = TrimEnd(line);
   ReadLineShape(line, shape_rules_, &in_c_comment_, &line_);
   if (line_.kind != LineKind::kText) {

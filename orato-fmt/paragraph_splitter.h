@@ -38,6 +38,7 @@ class ParagraphSplitter {
   enum class State { kNone, kHeld, kOpen };
 
   void TakeLine(std::string_view line);
+  void TakeOneLine(std::string_view line);
   void Hold(const LineShape& line);
   void BeginHeld(const LineShape* second);
   void Flush();

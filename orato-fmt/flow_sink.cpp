@@ -1,0 +1,98 @@
+#include "orato/orato-fmt/flow_sink.h"
+
+#include <algorithm>
+
+#include "orato/flow/escape_reader.h"
+#include "orato/orato-fmt/word_spacing.h"
+
+namespace orato::fmt {
+
+namespace {
+
+// text without its SGR sequences, appended to out; every other byte is kept.
+void AppendWithoutSgr(std::string_view text, std::string* out) {
+  const char* const end = text.data() + text.size();
+  std::size_t from = 0;
+  for (std::size_t at = text.find(flow::kEsc); at != std::string_view::npos;
+       at = text.find(flow::kEsc, at)) {
+    const flow::EscapeSpan e = flow::ScanEscape(text.data() + at, end);
+    if (e.sgr) {
+      out->append(text.substr(from, at - from));
+      from = at + e.length;
+    }
+    at += e.length;
+  }
+  out->append(text.substr(from));
+}
+
+FlowOptions EngineOptions(const FlowSinkSettings& s) {
+  FlowOptions o;
+  o.width = s.width;
+  o.justify = s.justify;
+  o.sentence_spacing = s.sentence_spacing;
+  o.long_words = s.long_words;
+  o.markers = false;  // "@NEW" and five blanks are the user's text here
+  o.colour = s.colour;
+  return o;
+}
+
+}  // namespace
+
+FlowSink::FlowSink(const FlowSinkSettings& settings, OutputBuffer& out)
+    : settings_(settings),
+      out_(out),
+      options_(EngineOptions(settings)),
+      flow_([this](std::string_view line) { Line(line); }, options_),
+      indent_(settings.indent, ' ') {}
+
+void FlowSink::Begin(const ParagraphShape& shape) {
+  // The engine leaves room for the leads with blanks, which Line replaces by them.
+  first_lead_ = shape.first.text;
+  rest_lead_ = shape.rest.text;
+  first_columns_ = shape.first.columns;
+  rest_columns_ = shape.rest.columns;
+  lines_ = 0;
+  options_.first_line_indent = first_columns_;
+  options_.hanging_indent = rest_columns_;
+  flow_.SetOptions(options_);
+}
+
+void FlowSink::Text(std::string_view text) {
+  SpaceWords(text, settings_.sentence_spacing, &words_);
+  flow_.Say(words_);
+}
+
+void FlowSink::End() {
+  flow_.Flush();
+}
+
+void FlowSink::Verbatim(std::string_view line) {
+  if (settings_.colour) {
+    out_.Append(line);
+  } else {
+    kept_.clear();
+    AppendWithoutSgr(line, &kept_);
+    out_.Append(kept_);
+  }
+  out_.Append("\n");
+}
+
+void FlowSink::Line(std::string_view line) {
+  const bool first = lines_++ == 0;
+  const std::string& lead = first ? first_lead_ : rest_lead_;
+  const std::size_t room = std::min(first ? first_columns_ : rest_columns_, line.size());
+  std::size_t blanks = 0;
+  while (blanks < room && line[blanks] == ' ') ++blanks;
+  line.remove_prefix(blanks);
+  std::string_view front = lead;
+  if (line.empty()) {
+    // A line without characters: no trailing blanks from the lead either.
+    while (!front.empty() && (front.back() == ' ' || front.back() == '\t')) front.remove_suffix(1);
+  }
+  if (!front.empty() || !line.empty()) out_.Append(indent_);
+  out_.Append(front);
+  out_.Append(line);
+  out_.Append("\n");
+}
+
+}  // namespace orato::fmt

@@ -1,0 +1,50 @@
+// The paragraphs of the front-end written by the Flow engine: each paragraph's text broken
+// into lines within the width, its leads put in front, lines kept as they are written as
+// they are.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "orato/flow/flow.h"
+#include "orato/orato-fmt/output_buffer.h"
+#include "orato/orato-fmt/paragraph_sink.h"
+
+namespace orato::fmt {
+
+struct FlowSinkSettings {
+  std::size_t width = 70;  // the longest line, lead included
+  std::size_t indent = 0;  // blanks in front of every formatted line, beyond the width
+  bool justify = true;
+  SentenceSpacing sentence_spacing = SentenceSpacing::kTwo;
+  LongWords long_words = LongWords::kKeep;
+  bool colour = true;  // the input's SGR kept; off: left out, here and in kept lines
+};
+
+class FlowSink final : public ParagraphSink {
+ public:
+  FlowSink(const FlowSinkSettings& settings, OutputBuffer& out);
+
+  void Begin(const ParagraphShape& shape) override;
+  void Text(std::string_view text) override;
+  void End() override;
+  void Verbatim(std::string_view line) override;
+
+ private:
+  void Line(std::string_view line);
+
+  FlowSinkSettings settings_;
+  OutputBuffer& out_;
+  FlowOptions options_;
+  Flow flow_;
+  std::string indent_;
+  std::string first_lead_;
+  std::string rest_lead_;
+  std::size_t first_columns_ = 0;
+  std::size_t rest_columns_ = 0;
+  std::size_t lines_ = 0;  // of the paragraph written
+  std::string words_;
+  std::string kept_;
+};
+
+}  // namespace orato::fmt
