@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "orato/flow/escape_reader.h"
-#include "orato/orato-fmt/word_spacing.h"
 
 namespace orato::fmt {
 
@@ -58,8 +57,7 @@ void FlowSink::Begin(const ParagraphShape& shape) {
 }
 
 void FlowSink::Text(std::string_view text) {
-  SpaceWords(text, settings_.sentence_spacing, &words_);
-  flow_.Say(words_);
+  flow_.Say(spacer_.Space(text, settings_.sentence_spacing));
 }
 
 void FlowSink::End() {

@@ -9,6 +9,7 @@
 #include "orato/flow/flow.h"
 #include "orato/orato-fmt/output_buffer.h"
 #include "orato/orato-fmt/paragraph_sink.h"
+#include "orato/orato-fmt/word_spacing.h"
 
 namespace orato::fmt {
 
@@ -43,7 +44,7 @@ class FlowSink final : public ParagraphSink {
   std::size_t first_columns_ = 0;
   std::size_t rest_columns_ = 0;
   std::size_t lines_ = 0;  // of the paragraph written
-  std::string words_;
+  WordSpacer spacer_;
   std::string kept_;
 };
 

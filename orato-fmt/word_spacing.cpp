@@ -1,5 +1,9 @@
 #include "orato/orato-fmt/word_spacing.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "orato/flow/escape_reader.h"
 #include "orato/textbuf/text_functions.h"
 
@@ -7,43 +11,67 @@ namespace orato::fmt {
 
 namespace {
 
-// What the engine takes for a blank; a form feed never reaches it, it is a line of its own.
+// Bytes that end a run of ordinary text: what the engine takes for a blank (a form feed
+// never reaches it: it is a line of its own) and ESC.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> t{};
+  t[' '] = t['\t'] = t['\v'] = t['\r'] = true;
+  t[static_cast<unsigned char>(flow::kEsc)] = true;
+  return t;
+}();
+
+// The sentence rule as a table, looked up at every blank.
+const std::array<bool, 256> kEndsSentence = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = EndsSentence(static_cast<std::uint8_t>(c));
+  return t;
+}();
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\r';
 }
 
 }  // namespace
 
-void SpaceWords(std::string_view text, SentenceSpacing spacing, std::string* out) {
-  out->clear();
-  unsigned char last = 0;  // the last byte of text before the blanks, escapes skipped
-  bool seen = false;       // a byte of text came before
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == flow::kEsc) {
-      const std::size_t n = flow::ScanEscape(text.data() + i, text.data() + text.size()).length;
-      out->append(text.substr(i, n));
-      i += n;
-      continue;
-    }
-    if (!IsBlank(c)) {
-      out->push_back(c);
-      last = static_cast<unsigned char>(c);
+std::string_view WordSpacer::Space(std::string_view text, SentenceSpacing spacing) {
+  // A single blank may become two: never more than twice the text.
+  if (buffer_.size() < 2 * text.size()) buffer_.resize(2 * text.size());
+  char* const out = buffer_.data();
+  char* d = out;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  // The byte written before a run of blanks, or before the escapes in front of it.
+  unsigned char last = 0;
+  bool escaped = false;  // escapes were copied since the last byte of text
+  bool seen = false;     // a byte of text came before
+  while (p < end) {
+    // Ordinary text, copied a byte at a time: words are short.
+    if (!kSpecial[static_cast<unsigned char>(*p)]) {
+      *d++ = *p++;
       seen = true;
-      ++i;
       continue;
     }
-    const std::size_t run_begin = i;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (!seen || i == text.size()) continue;  // no blanks at the piece's ends
-    const bool wide_run = i - run_begin >= 2 || text[run_begin] == '\t';
-    bool two = false;
-    if (spacing != SentenceSpacing::kOne && EndsSentence(last)) {
-      two = spacing == SentenceSpacing::kTwo || wide_run;
+    if (*p == flow::kEsc) {
+      if (!escaped) last = d > out ? static_cast<unsigned char>(d[-1]) : 0;
+      escaped = true;
+      const std::size_t n = flow::ScanEscape(p, end).length;
+      std::memcpy(d, p, n);
+      d += n;
+      p += n;
+      continue;
     }
-    out->append(two ? 2 : 1, ' ');
+    if (!escaped) last = d > out ? static_cast<unsigned char>(d[-1]) : 0;
+    escaped = false;
+    const char* const blanks = p;
+    while (p < end && IsBlank(*p)) ++p;
+    if (!seen || p == end) continue;  // no blanks at the piece's ends
+    const bool wide = p - blanks >= 2 || *blanks == '\t';
+    const bool ends = kEndsSentence[static_cast<unsigned char>(last)];
+    *d++ = ' ';
+    if (ends && (spacing == SentenceSpacing::kTwo || (spacing == SentenceSpacing::kKeep && wide)))
+      *d++ = ' ';
   }
+  return {out, static_cast<std::size_t>(d - out)};
 }
 
 }  // namespace orato::fmt

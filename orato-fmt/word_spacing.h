@@ -4,14 +4,21 @@
 // a piece as they are and joins the lines by the same rule.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "orato/flow/flow.h"
 
 namespace orato::fmt {
 
-// out is overwritten; blanks at the ends of text are left out.
-void SpaceWords(std::string_view text, SentenceSpacing spacing, std::string* out);
+class WordSpacer {
+ public:
+  // text with its blanks respaced, blanks at its ends left out; valid until the next call.
+  std::string_view Space(std::string_view text, SentenceSpacing spacing);
+
+ private:
+  std::vector<char> buffer_;  // grows to twice the longest line, then stays
+};
 
 }  // namespace orato::fmt
