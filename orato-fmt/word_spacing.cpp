@@ -31,9 +31,44 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\r';
 }
 
+// Whether text holds a byte below 0x20 (ESC, tab, vertical tab, carriage return are all
+// there), eight bytes at a time.
+bool HasControl(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    if (((x - 0x20 * kOnes) & ~x & 0x80 * kOnes) != 0) return true;
+  }
+  for (; p < end; ++p)
+    if (static_cast<unsigned char>(*p) < 0x20) return true;
+  return false;
+}
+
+// Whether text already has the blanks that the spacing wants, as most lines have: then
+// it goes to the engine as it is.
+bool AlreadySpaced(std::string_view text, SentenceSpacing spacing) {
+  if (HasControl(text)) return false;
+  for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at)) {
+    if (at == 0) return false;  // blanks at the front go
+    const bool ends = kEndsSentence[static_cast<unsigned char>(text[at - 1])];
+    const std::size_t after = text.find_first_not_of(' ', at);
+    if (after == std::string_view::npos) return false;  // and blanks at the end
+    const std::size_t run = after - at;
+    if (run > 2) return false;
+    if (run == 2 && !(ends && spacing != SentenceSpacing::kOne)) return false;
+    if (run == 1 && ends && spacing == SentenceSpacing::kTwo) return false;
+    at = after;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view WordSpacer::Space(std::string_view text, SentenceSpacing spacing) {
+  if (AlreadySpaced(text, spacing)) return text;
   // A single blank may become two: never more than twice the text.
   if (buffer_.size() < 2 * text.size()) buffer_.resize(2 * text.size());
   char* const out = buffer_.data();
