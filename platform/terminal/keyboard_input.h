@@ -61,6 +61,10 @@ class KeyboardInput {
   // The bytes that switch them off again; empty while they are off.
   std::string_view PopDue() const;
   void Popped();
+  // With the reports on: Shift, Ctrl or Alt is down at the end of a wait, so that the
+  // rest of a chord may follow, and the reports stay on for it; keys still down.
+  bool ChordOpen() const { return reports_on_ && kitty_.ModifierHeld(); }
+  bool KeysHeld() const { return reports_on_ && kitty_.KeysHeld(); }
 
  private:
   // Decoded keys and the changes placed among them, onto the queue in order.

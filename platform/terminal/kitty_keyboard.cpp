@@ -1,5 +1,6 @@
 #include "orato/platform/terminal/kitty_keyboard.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,7 @@ constexpr int kRelease = 3;
 constexpr int kCapsLockKey = 57358;
 constexpr int kScrollLockKey = 57359;
 constexpr int kNumLockKey = 57360;
+constexpr int kPauseKey = 57362;
 constexpr int kKeypad0 = 57399;
 constexpr int kKeypadBegin = 57427;
 constexpr int kLeftShift = 57441;
@@ -139,7 +141,7 @@ std::optional<KeyCode> KeypadKey(int code, int modifiers) {
 }
 
 // The PC key of a key event that is neither a modifier nor a lock key; none for keys
-// the PC lacks (F13 and above, media keys, Print Screen, Pause, Menu).
+// the PC lacks (F13 and above, media keys, Print Screen, Pause alone, Menu).
 std::optional<KeyCode> PcKeyOf(int code, int modifiers, char32_t text) {
   const bool alt = (modifiers & mod::kAlt) != 0;
   const bool ctrl = (modifiers & mod::kCtrl) != 0;
@@ -158,6 +160,8 @@ std::optional<KeyCode> PcKeyOf(int code, int modifiers, char32_t text) {
       break;
   }
   if (code >= kKeypad0 && code <= kKeypadBegin) return KeypadKey(code, modifiers);
+  // Ctrl with Pause is the PC's Break key: the BIOS's Ctrl-Break entry.
+  if (code == kPauseKey && ctrl) return KeyCode{0, 0};
   if (code >= kPrivateUseFirst && code <= kPrivateUseLast) return std::nullopt;
   return TextKey(code, modifiers, text);
 }
@@ -180,12 +184,29 @@ bool KittyKeyboard::TakeCsi(const CsiSequence& seq, std::vector<KeyCode>& keys) 
     return true;
   }
   if (!IsFunctionalFinal(final_byte)) return false;
+  // Told apart from the CSI u codes by the final byte above them.
+  Track(final_byte << 21 | std::max(e.code, 1), e.type);
   if (e.type == kRelease) return true;
   if (reporting_) Correct(e.modifiers, keys);
   return false;  // the decoder knows these keys
 }
 
+void KittyKeyboard::SetReporting(bool on) {
+  reporting_ = on;
+  held_.clear();  // only what is pressed while the reports are on is ever released
+}
+
+void KittyKeyboard::Track(int key, int type) {
+  const auto at = std::find(held_.begin(), held_.end(), key);
+  if (type == kRelease) {
+    if (at != held_.end()) held_.erase(at);
+  } else if (at == held_.end()) {
+    held_.push_back(key);
+  }
+}
+
 void KittyKeyboard::KeyEvent(const Event& e, std::vector<KeyCode>& keys) {
+  Track(e.code, e.type);
   if (ModifierKey(e, keys)) return;
   std::uint8_t lock = 0;
   if (e.code == kCapsLockKey) lock = shift::kCapsLock;

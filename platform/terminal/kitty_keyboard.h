@@ -26,7 +26,12 @@ class KittyKeyboard final : public CsiInterpreter {
 
   // Our flags are pushed: the terminal reports every key with all its modifiers and
   // locks, so that an ordinary key's report can correct the state.
-  void SetReporting(bool on) { reporting_ = on; }
+  void SetReporting(bool on);
+
+  // Keys reported pressed since the reports went on and not yet released.
+  bool KeysHeld() const { return !held_.empty(); }
+  // Shift, Ctrl or Alt is down: the start of a chord whose other keys may follow.
+  bool ModifierHeld() const { return HeldBits() != 0; }
 
   // The shift-state changes since the last call, in order.
   std::vector<PlacedShiftChange> TakeShiftChanges();
@@ -48,6 +53,8 @@ class KittyKeyboard final : public CsiInterpreter {
   void Change(ShiftChange c, const std::vector<KeyCode>& keys, bool with_key = false);
   // Bits 0 to 3 of the shift-state byte from the keys held.
   std::uint8_t HeldBits() const;
+  // A press, repeat or release (`type`) of `key`, for KeysHeld.
+  void Track(int key, int type);
 
   bool reporting_ = false;
   bool flags_reply_ = false;
@@ -55,6 +62,7 @@ class KittyKeyboard final : public CsiInterpreter {
   bool left_ctrl_ = false, right_ctrl_ = false;
   bool left_alt_ = false, right_alt_ = false;
   std::vector<PlacedShiftChange> changes_;
+  std::vector<int> held_;  // keys down, in the order pressed
 };
 
 }  // namespace orato::platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,8 @@ namespace {
 constexpr ssize_t kBurstBytes = 256;
 // A pause this long ends a burst.
 constexpr int kBurstPauseMs = 50;
+// How long the end waits for the keys of a chord to come up.
+constexpr int kChordReleaseMs = 1000;
 
 }  // namespace
 
@@ -115,7 +118,34 @@ void TerminalHost::AwaitInput(const char* place) {
     }
   }
   // Only for as long as the wait: a program that dies later leaves the shell usable.
-  StopKeyReports(place);
+  // A chord begun at this wait keeps them on, so that the rest of it is told as keys
+  // of the PC and, at the end, none of it reaches the shell.
+  if (!input_.ChordOpen()) StopKeyReports(place);
+}
+
+void TerminalHost::AwaitRelease() {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(kChordReleaseMs);
+  PcKeyboard discarded;
+  input_.Discard(discarded);
+  while (input_.KeysHeld()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return;
+    const int input = input_.PollTimeoutMs();
+    pollfd fds[2] = {{tty_.input_fd(), POLLIN, 0}, {SignalPipe::fd(), POLLIN, 0}};
+    const int ready =
+        poll(fds, 2, input >= 0 ? std::min<int>(input, left) : static_cast<int>(left));
+    if (ready < 0 && errno != EINTR) return;
+    if (ready == 0) input_.Flush();
+    if (ready > 0 && fds[1].revents != 0 && SignalPipe::EndRequested()) return;
+    if (ready > 0 && fds[0].revents != 0) {
+      char buffer[4096];
+      const ssize_t n = tty_.Read(buffer, sizeof buffer);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return;  // gone
+      if (n > 0) Feed({buffer, static_cast<std::size_t>(n)});
+    }
+    input_.Discard(discarded);
+  }
 }
 
 void TerminalHost::StartKeyReports(const char* place) {
@@ -273,6 +303,9 @@ bool TerminalHost::Shutdown() {
   }
   std::string frame;
   if (broken_frame_) frame += esc::kCancel;
+  // The rest of a chord that ended the last wait, read and dropped before the shell
+  // can be given it; not when a signal ends the program.
+  if (SignalPipe::Termination() == 0) AwaitRelease();
   // An end from inside a wait (a signal, a run-time error) finds the reports on; the
   // lock states go back as the last wait left them.
   frame += input_.PopDue();

@@ -76,6 +76,9 @@ class TerminalHost final : public Host {
   void ReadBurst();
   void Suspend();
   void Resume();
+  // Reads until the keys reported as held are released, for at most a second, and
+  // drops what they give: the rest of a chord whose first key ended the last wait.
+  void AwaitRelease();
 
   Machine& pc_;
   TerminalDevice tty_;

@@ -92,6 +92,12 @@ void PtySession::Start(const char* path, int rows, int cols, const PtyOptions* o
     // A crash that the tests cause leaves no core file behind.
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    // Every signal as a shell gives it to a foreground job, whatever this test was
+    // started with (a background job of a script ignores SIGINT and SIGQUIT).
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     char* const* env = options != nullptr ? envp.data() : nullptr;
     if (as_job) RunAsJob(path, argv.data(), env, pid_pipe[1]);
     Exec(path, argv.data(), env);
@@ -255,6 +261,15 @@ bool PtySession::EndedWithoutReading(Clock::time_point deadline) {
     if (Clock::now() >= deadline) return false;
     poll(nullptr, 0, 5);
   }
+}
+
+bool PtySession::InputLeft() const {
+  termios t = Settings();
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  tcsetattr(slave_, TCSANOW, &t);
+  return Readable(slave_);
 }
 
 void PtySession::Type(std::string_view keys) {

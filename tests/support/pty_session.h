@@ -69,6 +69,9 @@ class PtySession {
   std::optional<long long> PollTimeoutWhenBlocked(Clock::time_point deadline);
   // Stopped by a signal (job control).
   bool Stopped() const;
+  // Typed input that nobody has read: after the end, what the shell would get, a part
+  // of a line included (the terminal is switched to non-canonical input to see it).
+  bool InputLeft() const;
   // The events the program waits for on the first descriptor of the poll it is blocked
   // in (POLLOUT: it waits to write); nothing when it is not blocked in poll.
   std::optional<short> PollEvents() const;

@@ -237,6 +237,37 @@ TEST(KeyReportsInPtyTest, AShiftPressOrReleaseAloneEndsAWait) {
   EXPECT_EQ(typed, waits - 5);
 }
 
+TEST(KeyReportsInPtyTest, AChordAtTheLastPromptIsReadToItsReleaseSoThatNoneReachesTheShell) {
+  PtySession s(kDemo, 25, 80);
+  KittyTerminal t;
+  const auto deadline = PtySession::Clock::now() + kTimeLimit;
+  ASSERT_NO_FATAL_FAILURE(StartAtFirstWait(s, t, deadline));
+  for (int wait = 1; wait <= 8; ++wait) {
+    s.Type("\x1b[13u");
+    ASSERT_TRUE(t.PumpUntil(
+        s, [&] { return s.IdleAtWait() || s.status(); }, deadline));
+    ASSERT_FALSE(s.status()) << PrintableTail(s.output());
+  }
+  ASSERT_EQ(Count(s.output(), "Press any key to exit demo."), 1) << PrintableTail(s.output());
+  // Ctrl down ends the wait; Ctrl+D, its release and Ctrl's come 50 ms apart, as typed.
+  std::size_t before_last = 0;
+  for (const std::string_view event :
+       {"\x1b[57442;5u", "\x1b[100;5u", "\x1b[100;5:3u", "\x1b[57442;5:3u"}) {
+    before_last = s.output().size();
+    s.Type(event);
+    const auto next = PtySession::Clock::now() + 50ms;
+    t.PumpUntil(
+        s, [&] { return PtySession::Clock::now() >= next; }, deadline);
+  }
+  ASSERT_TRUE(t.PumpUntil(
+      s, [&] { return s.status().has_value(); }, deadline));
+  s.Pump(0);
+  ExpectCleanEnd(s);
+  EXPECT_FALSE(s.InputLeft()) << "the rest of the chord went to the shell";
+  EXPECT_NE(s.output().find(kPop, before_last), std::string::npos)
+      << "the flags came off while keys were held";
+}
+
 TEST(KeyReportsInPtyTest, AnAnswerAfterTheTimeOutStillTurnsTheReportsOnAndIsNoKey) {
   PtySession s(kDemo, 25, 80);
   KittyTerminal kitty;

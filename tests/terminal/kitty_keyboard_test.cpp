@@ -128,7 +128,15 @@ const Case kCases[] = {
     {"KeypadWithoutNumLockMoves", "\x1b[57407u\x1b[57409u", 0, {{{Ext(0x48), Ext(0x53)}, 0}}},
     {"KeypadEnterAndBegin", "\x1b[57414u\x1b[57427~", 0, {{{{13, 0x1C}, Ext(0x4C)}, 0}}},
     // Keys the PC lacks end no wait.
-    {"MediaAndF13AndPrintScreen", "\x1b[57428u\x1b[57376u\x1b[57361u", 0, {}},
+    {"MediaAndF13AndPrintScreenAndPauseAlone",
+     "\x1b[57428u\x1b[57376u\x1b[57361u\x1b[57362u\x1b[57362;1:3u",
+     0,
+     {}},
+    // Ctrl with Pause is the PC's Ctrl-Break: the keyboard's Ctrl-Break entry.
+    {"CtrlPauseIsTheCtrlBreakEntry",
+     "\x1b[57442;5u\x1b[57362;5u\x1b[57362;5:3u",
+     0,
+     {{{}, kCtrl}, {{{0, 0}}, kCtrl}}},
     // Replies are never keys.
     {"RepliesToTheQuery", "\x1b[?0u\x1b[?62;c\x1b[?1;2c", 0, {}},
 };
@@ -189,6 +197,28 @@ TEST(KittyKeyboardTest, WithoutTheReportsAnOrdinaryKeyLeavesTheStateAlone) {
   kb.SetShiftState(kCaps | kLS);
   input.Feed("\x1b[99;6u\x1b[99;6:3u\x1b[1;1:3A");
   EXPECT_EQ(Waits(input, kb), (std::vector<Step>{{{{3, 0x2E}}, kCaps | kLS}}));
+}
+
+TEST(KittyKeyboardTest, KeysPressedWhileTheReportsAreOnAreHeldUntilTheirRelease) {
+  KeyboardInput input;
+  StartReporting(input);
+  EXPECT_FALSE(input.KeysHeld());
+  input.Feed("\x1b[57442;5u");  // Ctrl down: a chord may follow
+  EXPECT_TRUE(input.ChordOpen());
+  input.Feed("\x1b[100;5u\x1b[1;5A");  // Ctrl+D, Ctrl+Up
+  input.Feed("\x1b[57442;1:3u");       // Ctrl up first
+  EXPECT_FALSE(input.ChordOpen());
+  EXPECT_TRUE(input.KeysHeld());
+  input.Feed("\x1b[100;1:3u");
+  EXPECT_TRUE(input.KeysHeld());
+  input.Feed("\x1b[1;1:3A");
+  EXPECT_FALSE(input.KeysHeld());
+  // A plain key alone opens no chord; once the reports are off nothing is held.
+  input.Feed("\x1b[97u");
+  EXPECT_FALSE(input.ChordOpen());
+  EXPECT_TRUE(input.KeysHeld());
+  input.Popped();
+  EXPECT_FALSE(input.KeysHeld());
 }
 
 struct DetectionCase {
