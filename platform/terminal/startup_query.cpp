@@ -1,5 +1,7 @@
 #include "orato/platform/terminal/startup_query.h"
 
+#include <cctype>
+
 namespace orato::platform {
 namespace {
 
@@ -29,9 +31,26 @@ void QueryReplies::Feed(std::string_view bytes) {
 }
 
 void QueryReplies::Finish() {
+  if (MayBeKey()) PassOn();
+}
+
+void QueryReplies::PassOn() {
   keys_ += sequence_;
   sequence_.clear();
   state_ = State::kGround;
+}
+
+bool QueryReplies::MayBeKey() const {
+  switch (state_) {
+    case State::kEscape:
+      return true;
+    case State::kCsi:
+      return csi_.empty();
+    case State::kDcs:
+      return sequence_.size() == 2;
+    default:
+      return false;
+  }
 }
 
 std::string QueryReplies::TakeKeys() {
@@ -41,9 +60,7 @@ std::string QueryReplies::TakeKeys() {
 }
 
 void QueryReplies::NotAReply(char b) {
-  keys_ += sequence_;
-  sequence_.clear();
-  state_ = State::kGround;
+  PassOn();
   Byte(b);
 }
 
@@ -83,27 +100,42 @@ void QueryReplies::Byte(char b) {
       }
       return;
     case State::kCsi:
-      if (csi_.Collect(u)) {
+      // An answer is CSI ? digits and semicolons, then its final byte; no key has the '?'.
+      if (sequence_.size() > 2 && sequence_[2] == '?' && !IsCsiFinal(u) &&
+          !(std::isdigit(u) != 0 || b == ';')) {
+        NotAReply(b);
+      } else if (csi_.Collect(u)) {
         sequence_ += b;
       } else if (IsCsiFinal(u)) {
         sequence_ += b;
         // Replies carry a private marker; keys never do.
-        if (csi_.Finished(u).private_marker == '?') {
+        if (csi_.Finished(u).private_marker == '?' && (b == 'c' || b == 'u')) {
           if (b == 'c') answered_ = true;
           if (b == 'u') keys_ += sequence_;
           sequence_.clear();
           state_ = State::kGround;
         } else {
-          Finish();  // a key, for the decoder
+          PassOn();  // a key, for the decoder
         }
       } else {
         NotAReply(b);
       }
       return;
-    case State::kDcs:
+    case State::kDcs: {
+      // DCS 0 $ r or DCS 1 $ r, then the setting's text, up to ST: nothing else.
+      const std::size_t at = sequence_.size();
+      const bool fits = at == 2   ? b == '0' || b == '1'
+                        : at == 3 ? b == '$'
+                        : at == 4 ? b == 'r'
+                                  : b == '\x1b' || (u >= 0x20 && u <= 0x7E);
+      if (!fits) {
+        NotAReply(b);
+        return;
+      }
       sequence_ += b;
       if (b == '\x1b') state_ = State::kDcsEscape;
       return;
+    }
     case State::kDcsEscape:
       if (b == '\\') {
         sequence_ += b;

@@ -21,7 +21,9 @@ namespace orato::platform {
 class QueryReplies {
  public:
   void Feed(std::string_view bytes);
-  // Nothing more comes for now: an unfinished sequence was typed.
+  // Nothing more came for a while: a held sequence that may be a key (see MayBeKey) was
+  // typed, and becomes keys. The start of an answer is kept, however long the rest
+  // takes: every byte of an answer is known, and no key begins like one.
   void Finish();
 
   // The device attributes came: the terminal has answered all it will.
@@ -35,11 +37,16 @@ class QueryReplies {
   std::string TakeKeys();
   // Inside a sequence that may still become a reply.
   bool partial() const { return state_ != State::kGround; }
+  // What is held may also be a key: Esc, Alt+[ or Alt+Shift+P, the only starts that
+  // keys and answers share.
+  bool MayBeKey() const;
 
  private:
   enum class State : std::uint8_t { kGround, kEscape, kCsi, kDcs, kDcsEscape };
   void Byte(char b);
   void NotAReply(char b);
+  // What is held goes to the keys.
+  void PassOn();
   void EndDcs();
 
   State state_ = State::kGround;

@@ -26,6 +26,9 @@ namespace {
 constexpr ssize_t kBurstBytes = 256;
 // A pause this long ends a burst.
 constexpr int kBurstPauseMs = 50;
+// How long a lone Esc (or Alt+[, Alt+Shift+P) waits while a late answer, which may
+// begin so, can still come: far longer than the pauses of a slow link.
+constexpr int kLateAnswerPauseMs = 1000;
 // How long the end waits for the keys of a chord to come up.
 constexpr int kChordReleaseMs = 1000;
 
@@ -84,12 +87,24 @@ void TerminalHost::LearnTheTerminal(std::string_view keyboard_query) {
 
 int TerminalHost::WaitTimeoutMs() const {
   // Input's own time-outs come first: a blink phase drawn a little late is not seen.
-  // The start of what may be a late answer waits as an escape sequence does.
-  if (answer_outstanding_ && replies_.partial()) return kEscapeTimeoutMs;
   const int input = input_.PollTimeoutMs();
   if (input >= 0) return input;
-  if (!renderer_.Blinks(ScreenImage::Of(pc_.screen), size_)) return -1;
-  return MsToNextBlink(BlinkClock::now());
+  int timeout = -1;
+  if (renderer_.Blinks(ScreenImage::Of(pc_.screen), size_))
+    timeout = MsToNextBlink(BlinkClock::now());
+  // What may be a key or the start of a late answer: a key once nothing follows it.
+  if (const int hold = LateAnswerHoldMs(); hold >= 0) {
+    timeout = timeout < 0 ? hold : std::min(timeout, hold);
+  }
+  return timeout;
+}
+
+int TerminalHost::LateAnswerHoldMs() const {
+  if (!answer_outstanding_ || !replies_.MayBeKey()) return -1;
+  const auto held = std::chrono::steady_clock::now() - replies_held_since_;
+  const auto left = std::chrono::milliseconds(kLateAnswerPauseMs) -
+                    std::chrono::duration_cast<std::chrono::milliseconds>(held);
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 void TerminalHost::AwaitInput(const char* place) {
@@ -195,12 +210,13 @@ void TerminalHost::Feed(std::string_view bytes) {
     return;
   }
   replies_.Feed(bytes);
+  replies_held_since_ = std::chrono::steady_clock::now();
   answer_outstanding_ = !replies_.answered();
   input_.Feed(replies_.TakeKeys());
 }
 
 void TerminalHost::FlushInput() {
-  if (answer_outstanding_) {
+  if (LateAnswerHoldMs() == 0) {
     replies_.Finish();
     input_.Feed(replies_.TakeKeys());
   }

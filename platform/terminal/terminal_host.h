@@ -2,6 +2,7 @@
 // user's keys.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,6 +72,9 @@ class TerminalHost final : public Host {
   void Feed(std::string_view bytes);
   // Nothing more came in time: what is held becomes keys.
   void FlushInput();
+  // While what the answers' filter holds may be a key: how long it is still held, 0
+  // once it is a key; -1 while it holds nothing of the kind.
+  int LateAnswerHoldMs() const;
   // After a read that no typing makes (a paste, a flood), everything that follows
   // without a pause, so that it ends one wait and goes with the type-ahead.
   void ReadBurst();
@@ -94,6 +98,7 @@ class TerminalHost final : public Host {
   // time-out for as long as the answer may still come, which is never a key.
   QueryReplies replies_;
   bool answer_outstanding_ = false;
+  std::chrono::steady_clock::time_point replies_held_since_;  // the last byte they took
 };
 
 }  // namespace orato::platform

@@ -283,7 +283,13 @@ std::vector<std::string> EachReply(const std::string& bytes) {
   return out;
 }
 
-TEST(DemoLateAnswerTest, AnswersThatComeAfterTheTimeOutEndNoWait) {
+// How a slow terminal's held answers come: one read for each, or one byte every 80 ms,
+// longer than any key's sequence takes, Esc's included.
+enum class Arrival : bool { kReadByRead, kByteByByte };
+
+class DemoLateAnswerTest : public ::testing::TestWithParam<Arrival> {};
+
+TEST_P(DemoLateAnswerTest, AnswersThatComeAfterTheTimeOutEndNoWait) {
   EmulatedRun run(kDemo, 25, 80);
   // A terminal slow to answer: its replies are held until the program has given up
   // waiting for them and shows the first page.
@@ -297,15 +303,30 @@ TEST(DemoLateAnswerTest, AnswersThatComeAfterTheTimeOutEndNoWait) {
   ASSERT_TRUE(run.AtWaitShowing(Golden()[0], Look{}, deadline, why)) << why << run.Tail();
   const std::vector<std::string> replies = EachReply(held);
   ASSERT_GE(replies.size(), 2u) << held;  // the cursor shape, the device attributes
-  // One read each, as a slow link may bring them: none ends the first wait.
   for (const std::string& reply : replies) {
-    run.pty().Type(reply);
+    if (GetParam() == Arrival::kReadByRead) {
+      run.pty().Type(reply);
+    } else {
+      for (const char b : reply) {
+        run.pty().Type(std::string(1, b));
+        const auto next = Clock::now() + 80ms;
+        run.pty().PumpUntil([&] { return Clock::now() >= next; }, deadline);
+      }
+    }
+    // None of it ends the first wait.
     ASSERT_TRUE(run.AtWaitShowing(Golden()[0], Look{}, deadline, why)) << why << run.Tail();
   }
   ASSERT_NO_FATAL_FAILURE(WalkToTheEnd(run, Golden(), Look{}, deadline));
   EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 0);
   ExpectTerminalGivenBack(run);
 }
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, DemoLateAnswerTest,
+                         ::testing::Values(Arrival::kReadByRead, Arrival::kByteByByte),
+                         [](const auto& param_info) {
+                           return param_info.param == Arrival::kReadByRead ? "ReadByRead"
+                                                                           : "ByteByByte";
+                         });
 
 struct SignalCase {
   int sig;
