@@ -45,7 +45,10 @@ Flow::Flow(LineCallback on_line, Options options)
     : Flow(std::make_unique<flow::CallbackLineSink>(std::move(on_line)), std::move(options)) {}
 
 Flow::Flow(std::unique_ptr<flow::LineSink> sink, Options options)
-    : sink_(std::move(sink)), greedy_(options.long_words), breaker_(&greedy_) {
+    : sink_(std::move(sink)),
+      greedy_(options.long_words),
+      best_(options.long_words),
+      breaker_(&greedy_) {
   SetOptions(std::move(options));
 }
 
@@ -60,6 +63,8 @@ Flow::~Flow() {
 void Flow::SetOptions(Options options) {
   options_ = std::move(options);
   greedy_.SetLongWords(options_.long_words);
+  best_.SetLongWords(options_.long_words);
+  breaker_ = options_.fit == Fit::kBest ? static_cast<flow::BreakChooser*>(&best_) : &greedy_;
   lead_first_.assign(options_.indent, ' ');
   lead_first_ += options_.prefix;
   lead_empty_ = lead_first_;

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "orato/flow/best_fit.h"
 #include "orato/flow/justifier.h"
 #include "orato/flow/line_breaker.h"
 #include "orato/flow/line_sink.h"
@@ -55,6 +56,7 @@ struct FlowOptions {
   std::size_t first_line_indent = 0;
   std::size_t hanging_indent = 0;
   LongWords long_words = LongWords::kCut;
+  Fit fit = Fit::kGreedy;  // how the breaks of a paragraph are chosen
   // A piece whose first run of five blanks begins at its first, second or third byte, or
   // that holds "@NEW" (which becomes the paragraph indent), starts a paragraph.
   bool markers = true;
@@ -121,6 +123,7 @@ class Flow {
   Options options_;
   std::unique_ptr<flow::LineSink> sink_;
   flow::GreedyBreaker greedy_;
+  flow::BestFitBreaker best_;
   flow::BreakChooser* breaker_;
   flow::PendingLine pending_;
   flow::Justifier justifier_;

@@ -17,24 +17,29 @@ std::size_t MarksBefore(const PendingLine& pending, std::size_t offset, bool at_
   return static_cast<std::size_t>(it - marks.begin());
 }
 
-// Cut inside a word: as many clusters as fit into width columns, at least one.
-Split HardCut(const PendingLine& pending, std::size_t width) noexcept {
-  const auto* const data = reinterpret_cast<const unsigned char*>(pending.Bytes().data());
-  const unsigned char* const end = data + pending.Bytes().size();
-  std::size_t at = 0;
-  std::size_t columns = 0;
-  while (data + at < end) {
+}  // namespace
+
+FitCut CutToFit(std::string_view text, std::size_t width) noexcept {
+  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = data + text.size();
+  FitCut cut;
+  while (data + cut.bytes < end) {
     std::size_t length = 1;
     std::size_t w = 1;
-    if (data[at] != ' ') {
-      const Cluster c = NextCluster(data + at, end);
+    if (data[cut.bytes] != ' ') {
+      const Cluster c = NextCluster(data + cut.bytes, end);
       length = c.bytes;
       w = c.columns;
     }
-    if (columns + w > width && at > 0) break;
-    at += length;
-    columns += w;
+    if (cut.columns + w > width && cut.bytes > 0) break;
+    cut.bytes += length;
+    cut.columns += w;
   }
+  return cut;
+}
+
+Split HardCut(const PendingLine& pending, std::size_t width) noexcept {
+  const auto [at, columns] = CutToFit(pending.Bytes(), width);
   const auto gaps = pending.Gaps();
   const auto first_after = static_cast<std::size_t>(
       std::lower_bound(gaps.begin(), gaps.end(), at,
@@ -50,8 +55,6 @@ Split HardCut(const PendingLine& pending, std::size_t width) noexcept {
   }
   return s;
 }
-
-}  // namespace
 
 Split SplitAtGap(const PendingLine& pending, std::size_t k) noexcept {
   const Gap& g = pending.Gaps()[k];

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "orato/flow/pending_line.h"
 
@@ -41,6 +42,17 @@ class GreedyBreaker final : public BreakChooser {
  private:
   LongWords long_words_;
 };
+
+// The first clusters of text that fit into width columns, at least one; a blank is a
+// column.
+struct FitCut {
+  std::size_t bytes = 0;
+  std::size_t columns = 0;
+};
+FitCut CutToFit(std::string_view text, std::size_t width) noexcept;
+
+// The first line of pending cut inside a word where it is full.
+Split HardCut(const PendingLine& pending, std::size_t width) noexcept;
 
 // The line that ends at gap k of pending; the gap itself goes with neither.
 Split SplitAtGap(const PendingLine& pending, std::size_t k) noexcept;

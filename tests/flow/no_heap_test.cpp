@@ -68,6 +68,19 @@ TEST(FlowNoHeapTest, NoAllocationPerLineOnceWarm) {
   EXPECT_GT(lines - warm, 1000);
 }
 
+TEST(FlowNoHeapTest, NoAllocationPerLineOnceWarmWithBestFit) {
+  long lines = 0;
+  Flow flow([&](std::string_view) { ++lines; },
+            {.width = 40, .indent = 2, .justify = true, .fit = Fit::kBest});
+  Paragraphs(flow, 3);
+  const long warm = lines;
+  counting = true;
+  Paragraphs(flow, 200);
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_GT(lines - warm, 1000);
+}
+
 TEST(FlowNoHeapTest, TheCounterSeesAnAllocation) {
   counting = true;
   auto* p = new std::string(100, 'x');

@@ -68,6 +68,7 @@ TEST(PropertyTest, LinesKeepTheWidthTheTextAndTheEncoding) {
         .justify = std::uniform_int_distribution<int>(0, 1)(rng) == 1,
         .sentence_spacing = SentenceSpacing(std::uniform_int_distribution<int>(0, 2)(rng)),
         .hanging_indent = std::uniform_int_distribution<std::size_t>(0, 1)(rng),
+        .fit = round % 2 == 0 ? Fit::kGreedy : Fit::kBest,
         .markers = false,
         .cjk_breaks = std::uniform_int_distribution<int>(0, 3)(rng) != 0,
     };

@@ -1,0 +1,91 @@
+// Best-fit breaking: the breaks of a whole paragraph chosen together, so that its lines are
+// as even as they can be, rather than each line as full as it can be. The paragraph's
+// badness is the sum of its lines' (LineBadness); the choice is the least, found by a
+// dynamic programme whose window is a line, so its time grows with the paragraph times
+// the words of a line. A line may fill the width. A word wider than the line begins a
+// line and is cut where each line is full (LongWords::kCut) or stands alone
+// (LongWords::kKeep), as with the greedy rule.
+//
+// A paragraph is weighed when it ends. One that grows past kWindowLines lines or
+// kWindowBytes bytes first is weighed as it stands and its first half written, so that
+// the pending text, and the memory, stay bounded; only a break near such a seam may
+// differ from the whole paragraph's best.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "orato/flow/line_breaker.h"
+#include "orato/flow/pending_line.h"
+
+namespace orato {
+
+enum class Fit {
+  kGreedy,  // Orato's rule: each line as full as it can be, the width less one
+  kBest,    // the paragraph's breaks chosen together (flow::BestFitBreaker)
+};
+
+namespace flow {
+
+// The badness of a line of `columns`, with `blanks` between its words, in a line `width`
+// wide, as Orato's justification passes will widen it: the square of its slack, a large
+// constant for every line, so that fewer lines come first, and more where the passes
+// would leave gaps uneven (slack not below the blanks), or the line short (fewer than two
+// blanks). A paragraph's last line costs nothing unless it is shorter than a quarter of
+// the width, then the square of what it lacks.
+double LineBadness(std::size_t columns, std::size_t blanks, std::size_t width, bool last) noexcept;
+// What a hard cut costs on top of its line's badness: as much as an empty line. Cuts are
+// forced by a word's width, so this never changes a choice; it keeps the sum honest.
+double CutBadness(std::size_t width) noexcept;
+
+class BestFitBreaker final : public BreakChooser {
+ public:
+  static constexpr std::size_t kWindowLines = 40;
+  static constexpr std::size_t kWindowBytes = std::size_t{1} << 17;
+
+  explicit BestFitBreaker(LongWords long_words) noexcept : long_words_(long_words) {}
+  void SetLongWords(LongWords long_words) noexcept;
+
+  std::optional<Split> FirstLine(const PendingLine& pending, std::size_t width,
+                                 bool paragraph_ends) override;
+
+  // The badness of the breaks chosen last, with the last line taken as the paragraph's.
+  double PlannedBadness() const noexcept { return planned_badness_; }
+
+ private:
+  // A chosen line: the hard cuts in front of it, then the text up to gap end_gap (counted
+  // in the pending text the plan was made for), or up to the end.
+  struct Line {
+    std::size_t end_gap;
+    std::size_t cuts;
+  };
+  static constexpr std::size_t kToEnd = static_cast<std::size_t>(-1);
+
+  void Plan(const PendingLine& pending, std::size_t width);
+  Split Taken(const PendingLine& pending, const Split& split) noexcept;
+
+  LongWords long_words_;
+  // The dynamic programme, by break: before the text (0) and at each gap (k + 1).
+  std::vector<std::size_t> blanks_before_;  // of the gaps before each break
+  std::vector<double> cost_;
+  std::vector<std::size_t> from_;
+  std::vector<std::size_t> first_end_;  // the break that ends the line's first word
+  std::vector<std::size_t> cut_rest_;   // that word's columns left after its cuts
+  std::vector<std::uint32_t> cuts_;     // the cuts it needs
+  std::vector<double> cut_cost_;
+  std::vector<Line> plan_;  // in reverse: the next line last
+
+  bool valid_ = false;
+  std::size_t width_ = 0;
+  std::size_t to_commit_ = 0;     // lines of the plan still to write before waiting
+  std::size_t cuts_left_ = 0;     // of the plan's next line
+  std::size_t gaps_gone_ = 0;     // gaps dropped with the lines written since the plan
+  std::size_t expect_bytes_ = 0;  // the pending bytes once the last line is dropped
+  std::size_t window_floor_ = 0;  // no window is weighed again below these bytes
+  double planned_badness_ = 0;
+};
+
+}  // namespace flow
+}  // namespace orato

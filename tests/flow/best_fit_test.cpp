@@ -1,0 +1,230 @@
+// Best-fit breaking: the breaks it writes cost what the plain quadratic rule finds least,
+// and through Flow its lines keep the width, the words and their order, cut only words
+// wider than the line, end between wide characters where they may, and stream a long
+// paragraph out before it ends.
+#include "orato/flow/best_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "orato/flow/grapheme.h"
+#include "tests/flow/best_fit_reference.h"
+#include "tests/flow/flow_capture.h"
+
+namespace orato::testing {
+namespace {
+
+using flow::BestFitBreaker;
+using flow::PendingLine;
+using flow::Split;
+
+const char* const kWide[] = {"日本語", "かな", "漢字", "한국"};
+
+std::string Letters(std::mt19937& rng, std::size_t length) {
+  std::string word;
+  for (std::size_t i = 0; i < length; ++i) {
+    word += static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(rng));
+  }
+  return word;
+}
+
+// Words of one to eight letters, a few wider than the line, runs of wide characters, one
+// or two blanks between them.
+std::vector<std::string> Words(std::mt19937& rng, std::size_t width, int count) {
+  std::vector<std::string> words;
+  for (int i = 0; i < count; ++i) {
+    const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
+    if (kind == 0) {
+      words.push_back(
+          Letters(rng, width + std::uniform_int_distribution<std::size_t>(1, 2 * width)(rng)));
+    } else if (kind <= 2) {
+      std::string run;
+      const int pieces = std::uniform_int_distribution<int>(1, 4)(rng);
+      for (int p = 0; p < pieces; ++p) run += kWide[std::uniform_int_distribution<int>(0, 3)(rng)];
+      words.push_back(run);
+    } else {
+      words.push_back(Letters(rng, std::uniform_int_distribution<std::size_t>(1, 8)(rng)));
+    }
+  }
+  return words;
+}
+
+PendingLine Paragraph(std::mt19937& rng, const std::vector<std::string>& words, bool indent) {
+  PendingLine p;
+  if (indent) p.AddBlanks(5);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) p.AddBlanks(std::uniform_int_distribution<std::size_t>(1, 5)(rng) == 1 ? 2 : 1);
+    const std::string& w = words[i];
+    p.AddGlyphs(w.data(), w.size(), static_cast<unsigned char>(w[0]) < 0x80, true);
+  }
+  return p;
+}
+
+std::size_t InnerBlanks(const PendingLine& p, std::size_t gaps) {
+  std::size_t blanks = 0;
+  for (std::size_t k = 0; k < gaps; ++k) blanks += p.Gaps()[k].column == 0 ? 0 : p.Gaps()[k].blanks;
+  return blanks;
+}
+
+// Breaks the paragraph as Flow does at its end and sums the badness of the lines written.
+double WrittenBadness(PendingLine p, std::size_t width, LongWords long_words, std::string& why) {
+  BestFitBreaker breaker(long_words);
+  double total = 0;
+  while (p.Columns() > width) {
+    const auto split = breaker.FirstLine(p, width, true);
+    if (!split) break;
+    const auto gaps = p.Gaps();
+    const bool at_gap = split->line_gaps < gaps.size() &&
+                        gaps[split->line_gaps].offset == split->line_end &&
+                        split->rest == gaps[split->line_gaps].End();
+    if (split->line_columns > width && (long_words == LongWords::kCut || !at_gap)) {
+      why += "line of " + std::to_string(split->line_columns) + " columns; ";
+    }
+    if (split->line_columns == 0) why += "empty line; ";
+    total +=
+        at_gap
+            ? flow::LineBadness(split->line_columns, InnerBlanks(p, split->line_gaps), width, false)
+            : flow::LineBadness(split->line_columns, 0, width, false) + flow::CutBadness(width);
+    p.Drop(*split);
+  }
+  if (long_words == LongWords::kCut && p.Columns() > width) why += "last line too wide; ";
+  return total + flow::LineBadness(p.Columns(), InnerBlanks(p, p.Gaps().size()), width, true);
+}
+
+TEST(BestFitTest, WritesBreaksOfTheLeastBadnessTheQuadraticRuleFinds) {
+  std::mt19937 rng(15);
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t width = std::uniform_int_distribution<std::size_t>(4, 40)(rng);
+    const auto long_words = round % 2 == 0 ? LongWords::kCut : LongWords::kKeep;
+    const auto words = Words(rng, width, std::uniform_int_distribution<int>(1, 60)(rng));
+    const PendingLine p = Paragraph(rng, words, round % 3 == 0);
+    std::string why;
+    const double written = WrittenBadness(p, width, long_words, why);
+    const double least = ReferenceBestBadness(p, width, long_words);
+    ASSERT_EQ(written, least) << "round " << round << ", width " << width << ": " << p.Bytes()
+                              << "\n"
+                              << why;
+    ASSERT_EQ(why, "") << "round " << round << ", width " << width << ": " << p.Bytes();
+  }
+}
+
+std::vector<std::string> Tokens(std::string_view line) {
+  std::vector<std::string> tokens;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(' ', at)) != std::string_view::npos) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    tokens.emplace_back(line.substr(at, end - at));
+    at = end;
+  }
+  return tokens;
+}
+
+bool Wide(std::string_view text, bool last_cluster) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  flow::Cluster c;
+  while (p < end) {
+    c = flow::NextCluster(p, end);
+    if (!last_cluster) return c.wide;
+    p += c.bytes;
+  }
+  return c.wide;
+}
+
+TEST(BestFitTest, FlowKeepsWidthWordsAndOrderAndCutsOnlyWordsWiderThanTheLine) {
+  std::mt19937 rng(1515);
+  for (int round = 0; round < 1500; ++round) {
+    const std::size_t width = std::uniform_int_distribution<std::size_t>(4, 40)(rng);
+    const FlowOptions options{.width = width,
+                              .justify = round % 2 == 0,
+                              .long_words = round % 4 < 2 ? LongWords::kCut : LongWords::kKeep,
+                              .fit = Fit::kBest,
+                              .markers = false};
+    const auto words = Words(rng, width, std::uniform_int_distribution<int>(1, 80)(rng));
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+    const auto lines = FlowLines(options, {{Call::kSayLn, text}});
+    const std::string context =
+        "round " + std::to_string(round) + ", width " + std::to_string(width) + ": " + text;
+
+    std::size_t word = 0;
+    std::string rest = words[0];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const auto tokens = Tokens(lines[i]);
+      const bool alone = tokens.size() == 1;
+      if (Columns(lines[i]) > width) {
+        EXPECT_TRUE(options.long_words == LongWords::kKeep && alone && tokens[0] == rest &&
+                    Columns(rest) > width)
+            << context << "\nline " << lines[i];
+      }
+      for (std::size_t t = 0; t < tokens.size(); ++t) {
+        ASSERT_LT(word, words.size()) << context;
+        ASSERT_EQ(rest.compare(0, tokens[t].size(), tokens[t]), 0)
+            << context << "\nline " << lines[i] << "\nexpected " << rest;
+        if (tokens[t] == rest) {
+          if (++word < words.size()) rest = words[word];
+          continue;
+        }
+        // A word goes on after the line's end: between two wide characters, or cut, when
+        // wider than the line, from the line's start.
+        ASSERT_EQ(t + 1, tokens.size()) << context << "\nline " << lines[i];
+        const std::string after = rest.substr(tokens[t].size());
+        const bool between_wide = Wide(tokens[t], true) && Wide(after, false);
+        const bool cut = options.long_words == LongWords::kCut && t == 0 && Columns(rest) > width;
+        EXPECT_TRUE(between_wide || cut) << context << "\nline " << lines[i];
+        rest = after;
+      }
+    }
+    EXPECT_EQ(word, words.size()) << context;
+    // The last line is left as the words came.
+    EXPECT_EQ(lines.back().find("  "), std::string::npos) << context;
+  }
+}
+
+// A text that the greedy rule breaks with loose lines and best fit evenly, in fewer lines.
+TEST(BestFitTest, EvensOutWhatTheGreedyRuleLeavesLoose) {
+  const std::string text =
+      "aaa bb cc ddddd eeeeee ffff gg hhhhh i jjj kkkk lll mmmmm nnn oo pppppp qq rrr ss tttt";
+  const auto greedy = FlowLines({.width = 20, .justify = true}, {{Call::kSayLn, text}});
+  const auto best =
+      FlowLines({.width = 20, .justify = true, .fit = Fit::kBest}, {{Call::kSayLn, text}});
+  EXPECT_EQ(greedy[1], "eeeeee     ffff   gg");
+  EXPECT_EQ(greedy.size(), 6u);
+  EXPECT_EQ(best,
+            (std::vector<std::string>{"aaa   bb   cc  ddddd", "eeeeee ffff gg hhhhh",
+                                      "i jjj kkkk lll mmmmm", "nnn oo pppppp qq rrr", "ss tttt"}));
+}
+
+// A paragraph far longer than the window goes out as it comes, a window at most held back.
+TEST(BestFitTest, StreamsALongParagraph) {
+  std::size_t lines = 0;
+  std::size_t too_wide = 0;
+  const std::size_t width = 60;
+  std::mt19937 rng(3);
+  {
+    Flow flow(
+        [&](std::string_view line) {
+          ++lines;
+          too_wide += Columns(line) > width;
+        },
+        {.width = width, .justify = true, .fit = Fit::kBest, .markers = false});
+    std::size_t bytes = 0;
+    while (bytes < (std::size_t{1} << 20)) {
+      const std::string word = Letters(rng, std::uniform_int_distribution<std::size_t>(1, 9)(rng));
+      flow.Say(word);
+      bytes += word.size() + 1;
+    }
+    const std::size_t before_end = lines;
+    flow.Flush();
+    EXPECT_GT(before_end, 0u);
+    EXPECT_LE(lines - before_end, BestFitBreaker::kWindowLines + 1);
+  }
+  EXPECT_GT(lines, (std::size_t{1} << 20) / width);
+  EXPECT_EQ(too_wide, 0u);
+}
+
+}  // namespace
+}  // namespace orato::testing
