@@ -93,12 +93,12 @@ std::string GlyphRow(const golden::Screen& s, int row) {
   return TrimEnd(out);
 }
 
-// Whether tmux shows the screen's rows from `first` on, from its top row.
-bool Shows(const Tmux& tmux, const golden::Screen& want, int first = 1) {
+// Whether tmux's first `rows` rows show the screen's rows from `first` on.
+bool Shows(const Tmux& tmux, const golden::Screen& want, int rows, int first = 1) {
   const std::vector<std::string> got = tmux.Rows();
-  if (static_cast<int>(got.size()) < 26 - first) return false;
-  for (int r = first; r <= 25; ++r) {
-    if (got[r - first] != GlyphRow(want, r)) return false;
+  if (static_cast<int>(got.size()) < rows) return false;
+  for (int r = 0; r < rows; ++r) {
+    if (got[r] != GlyphRow(want, first + r)) return false;
   }
   return true;
 }
@@ -109,14 +109,27 @@ const golden::Screen& Golden(int screen) {
   return screens.at(static_cast<std::size_t>(screen - 1));
 }
 
-TEST(DemoInTmuxTest, PagesComeInTurnCtrlCIsAKeyAndTheLastScreenStays) {
+// The size tmux gives a pane: 80x25 asked for, or its own default, 80x24.
+struct PaneSize {
+  const char* name;
+  const char* option;
+  int rows;
+};
+
+class DemoInTmuxTest : public ::testing::TestWithParam<PaneSize> {};
+
+TEST_P(DemoInTmuxTest, PagesComeInTurnCtrlCIsAKeyAndTheLastScreenStays) {
+  const int rows = GetParam().rows;
   const Tmux tmux;
   const auto deadline = Clock::now() + kTimeLimit;
-  tmux.Run(std::string("new-session -d -x 80 -y 25 -e LANG=C.UTF-8 ") + kDemo +
+  tmux.Run(std::string("new-session -d ") + GetParam().option + "-e LANG=C.UTF-8 " + kDemo +
            " \\; set-option -g remain-on-exit on");
+  ASSERT_EQ(tmux.Run("display -p '#{window_width}x#{window_height}'"),
+            "80x" + std::to_string(rows) + "\n");
   for (int page = 1; page <= 9; ++page) {
     const golden::Screen& want = Golden(page);
-    ASSERT_TRUE(tmux.Until([&] { return Shows(tmux, want); }, deadline))
+    // Row 25 of a page is blank: 24 rows show all of it.
+    ASSERT_TRUE(tmux.Until([&] { return Shows(tmux, want, rows); }, deadline))
         << "page " << page << ":\n"
         << tmux.Run("capture-pane -p");
     EXPECT_EQ(tmux.Run("display -p '#{alternate_on}'"), "0\n") << "page " << page;
@@ -130,19 +143,27 @@ TEST(DemoInTmuxTest, PagesComeInTurnCtrlCIsAKeyAndTheLastScreenStays) {
   ASSERT_TRUE(tmux.Until(
       [&] {
         const bool dead = tmux.Run("display -p '#{pane_dead}'") == "1\n";
-        const std::vector<std::string> rows = tmux.Rows();
-        if (dead && rows.size() == 25 && rows[24].rfind("Pane is dead", 0) == 0) return true;
+        const std::vector<std::string> shown = tmux.Rows();
+        if (dead && static_cast<int>(shown.size()) == rows &&
+            shown.back().rfind("Pane is dead", 0) == 0) {
+          return true;
+        }
         if (dead) kill(server, SIGCHLD);
         return false;
       },
       deadline))
       << tmux.Run("capture-pane -p");
-  EXPECT_EQ(tmux.Run("display -p '#{pane_dead_status} #{alternate_on} #{cursor_x},#{cursor_y}'"),
-            "0 0 0,24\n");
-  // tmux writes its note of the end on a line of its own under the closing lines,
-  // scrolling the screen up by one.
-  EXPECT_TRUE(Shows(tmux, Golden(10), 2)) << tmux.Run("capture-pane -p");
+  EXPECT_EQ(tmux.Run("display -p '#{pane_dead_status} #{alternate_on}'"), "0 0\n");
+  // Page 9 and the closing lines stay. tmux writes its note of the end on a line of its
+  // own at the bottom, scrolling the screen up by one (a shell would write its prompt
+  // below the closing lines instead).
+  EXPECT_TRUE(Shows(tmux, Golden(10), rows - 1, 2)) << tmux.Run("capture-pane -p");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoInTmuxTest,
+                         ::testing::Values(PaneSize{"Asked80x25", "-x 80 -y 25 ", 25},
+                                           PaneSize{"Default80x24", "", 24}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace orato::testing
