@@ -12,13 +12,6 @@ namespace {
 constexpr std::size_t kToolName = 63;
 constexpr std::size_t kJoinedToolName = 62;
 
-// The build's name for a tool, cut to fit its piece, whatever the build reports.
-Text ToolName(std::string_view name, std::size_t room) {
-  name = name.substr(0, room);
-  while (name.ends_with(' ')) name.remove_suffix(1);
-  return Text(name);
-}
-
 }  // namespace
 
 void ShowPage5() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orato/demo/build_tools.h"
 #include "orato/demo/instances.h"
 #include "tests/demo/demo_capture.h"
 
@@ -152,6 +153,14 @@ TEST(Pages, EveryPieceKeepsWithinSixtySevenBytesWithBlanksOnlyInside) {
     }
     EXPECT_NE(shown.back(), ' ') << "page " << p.page << ": " << shown;
   }
+}
+
+TEST(Pages, ToolNamesAreCutToTheirRoomWithoutABlankAtTheEnd) {
+  EXPECT_EQ(ToolName("clang 14.0.6", 62).Str(), "clang 14.0.6");
+  EXPECT_EQ(ToolName("GNU C++ 12.2.0", 14).Str(), "GNU C++ 12.2.0");
+  EXPECT_EQ(ToolName("GNU C++ 12.2.0", 8).Str(), "GNU C++");  // no blank left at the cut
+  const std::string long_name = "Some Compiler Collection " + std::string(80, '9');
+  EXPECT_EQ(ToolName(long_name, 62).Length(), 62);
 }
 
 TEST(Pages, BlocksAreSeparatedByOneBlankRowAndTheKeyPromptByTwo) {

@@ -264,6 +264,39 @@ TEST(DemoSizeTest, ASmallTerminalShowsTheNoticeAndThePageComesBackWhenEnlarged) 
   ExpectTerminalGivenBack(run);
 }
 
+TEST(DemoSizeTest, ASignalWhileTheNoticeShowsLeavesTheShellACleanLineBelowWhatFits) {
+  EmulatedRun run(kDemo, 25, 80);
+  const auto deadline = Clock::now() + kTimeLimit;
+  ASSERT_NO_FATAL_FAILURE(WalkTo(run, 1, deadline));
+  constexpr int kSmallRows = 20, kSmallCols = 60;
+  run.Resize(kSmallRows, kSmallCols);
+  ASSERT_TRUE(run.pty().PumpUntil(
+      [&] {
+        return run.vt().Text(10, 1, kSmallCols).find("Terminal size") != std::string::npos &&
+               run.pty().IdleAtWait();
+      },
+      deadline))
+      << run.Tail();
+  kill(run.pty().pid(), SIGTERM);
+  ASSERT_TRUE(run.Ended(deadline));
+  EXPECT_EQ(WEXITSTATUS(*run.pty().status()), 128 + SIGTERM);
+  ExpectTerminalGivenBack(run);
+  // The page as far as it fits, and the shell's line below its last row that shows
+  // anything; when that is the terminal's last row, the terminal has scrolled up one.
+  const golden::Screen& page = Golden()[0];
+  golden::Screen cut = page;
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      if (r > kSmallRows || c > kSmallCols) cut.At(r, c) = platform::Cell{' ', 0x07};
+    }
+  }
+  const int shell = ShellRow(cut);
+  const View view = shell <= kSmallRows ? View{1, shell} : View{2, kSmallRows};
+  EXPECT_EQ(ScreenDifferences(run.vt(), page, Look{}, Blinking::kMarked, view), "");
+  EXPECT_EQ(run.vt().cursor_row(), std::min(shell, kSmallRows));
+  EXPECT_EQ(run.vt().cursor_col(), 1);
+}
+
 // A terminal's answers, one sequence each: DCS ... ST, or CSI ... and its final byte.
 std::vector<std::string> EachReply(const std::string& bytes) {
   std::vector<std::string> out;
