@@ -17,8 +17,11 @@ std::string_view TrimEnd(std::string_view line) {
 
 }  // namespace
 
-ParagraphSplitter::ParagraphSplitter(SplitRules rules, ParagraphSink& sink)
-    : rules_(std::move(rules)), sink_(sink) {
+ParagraphSplitter::ParagraphSplitter(SplitRules rules, ParagraphSink& sink,
+                                     std::size_t long_line_bytes)
+    : rules_(std::move(rules)),
+      sink_(sink),
+      long_line_bytes_(std::max<std::size_t>(long_line_bytes, 2)) {
   shape_rules_.prefix = rules_.prefix;
 }
 
@@ -27,10 +30,16 @@ void ParagraphSplitter::Take(std::string_view bytes) {
     const void* nl = std::memchr(bytes.data(), '\n', bytes.size());
     if (nl == nullptr) {
       carry_.append(bytes);
+      TakeLongLine();
       return;
     }
     const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - bytes.data());
-    if (carry_.empty()) {
+    if (long_line_ != LongLine::kNo || carry_.size() + n >= long_line_bytes_) {
+      // Whether a line is long depends on its length alone, not on where reads end.
+      carry_.append(bytes.substr(0, n));
+      TakeLongLine();
+      EndLongLine();
+    } else if (carry_.empty()) {
       TakeLine(bytes.substr(0, n));
     } else {
       carry_.append(bytes.substr(0, n));
@@ -42,13 +51,71 @@ void ParagraphSplitter::Take(std::string_view bytes) {
 }
 
 void ParagraphSplitter::EndInput() {
-  if (!carry_.empty()) {
+  if (long_line_ != LongLine::kNo) {
+    EndLongLine();
+  } else if (!carry_.empty()) {
     TakeLine(carry_);
     carry_.clear();
   }
   Flush();
   in_c_comment_ = false;
   after_break_ = true;
+}
+
+// A line of long_line_bytes_ or more goes on in parts cut at blanks, so that memory stays
+// bounded by the longest word rather than the longest line. Its paragraph begins at once:
+// it is not held for the line after it.
+void ParagraphSplitter::TakeLongLine() {
+  if (long_line_ == LongLine::kNo) {
+    if (carry_.size() < long_line_bytes_) return;
+    in_c_comment_before_long_ = in_c_comment_;
+    // Its first long_line_bytes_ bytes decide, however many have come.
+    const std::string_view head = std::string_view(carry_).substr(0, long_line_bytes_);
+    ReadLineShape(head, shape_rules_, &in_c_comment_, &line_);
+    // A line kept as it is, or a form feed early in one, is taken whole when it ends.
+    if (line_.kind != LineKind::kText || head.find('\f') != std::string_view::npos) {
+      long_line_ = LongLine::kWhole;
+      return;
+    }
+    long_line_ = LongLine::kParts;
+    Place(line_, /*whole=*/false);
+    long_escapes_ = line_.escapes;
+    carry_.erase(0, static_cast<std::size_t>(line_.text.data() - carry_.data()));
+  }
+  // A part ends at the last blank within long_line_bytes_, or at the first one after it
+  // when a word is longer.
+  while (long_line_ == LongLine::kParts && carry_.size() >= long_line_bytes_) {
+    std::size_t cut = carry_.find_last_of(" \t", long_line_bytes_ - 1);
+    if (cut == std::string::npos || cut == 0) cut = carry_.find_first_of(" \t", long_line_bytes_);
+    if (cut == std::string::npos) return;  // a word that goes on: it waits for its end
+    SendLongPart(std::string_view(carry_).substr(0, cut));
+    carry_.erase(0, cut);
+  }
+}
+
+void ParagraphSplitter::EndLongLine() {
+  if (long_line_ == LongLine::kWhole) {
+    long_line_ = LongLine::kNo;
+    in_c_comment_ = in_c_comment_before_long_;
+    TakeLine(carry_);
+  } else if (long_line_ == LongLine::kParts) {
+    std::string_view rest = carry_;
+    if (rest.ends_with('\r')) rest.remove_suffix(1);
+    SendLongPart(rest);
+    long_line_ = LongLine::kNo;
+    if (rules_.mode == ParagraphMode::kSplitOnly) sink_.End();
+  }
+  carry_.clear();
+}
+
+void ParagraphSplitter::SendLongPart(std::string_view part) {
+  const std::size_t first = part.find_first_not_of(" \t");
+  part = TrimEnd(part.substr(first == part.npos ? part.size() : first));
+  if (in_c_comment_ && part.find("*/") != part.npos) in_c_comment_ = false;
+  if (part.empty() && long_escapes_.empty()) return;
+  scratch_.assign(long_escapes_).append(part);
+  long_escapes_.clear();
+  sink_.Text(scratch_);
 }
 
 void ParagraphSplitter::TakeLine(std::string_view line) {
@@ -75,46 +142,48 @@ void ParagraphSplitter::TakeOneLine(std::string_view line) {
     sink_.Verbatim(line_.kind == LineKind::kBlank ? std::string_view() : line);
     return;
   }
+  Place(line_, /*whole=*/true);
+}
+
+// Puts a line into a paragraph: the open one, or a new one. A whole line may wait for the
+// next as the first of a paragraph; the start of a long line begins its paragraph at once.
+void ParagraphSplitter::Place(const LineShape& line, bool whole) {
   if (rules_.mode == ParagraphMode::kSplitOnly) {
     const bool starts =
-        after_break_ || line_.list_item || line_.key != key_ || line_.lead_columns != body_columns_;
-    key_ = line_.key;
-    body_columns_ = line_.lead_columns;
+        after_break_ || line.list_item || line.key != key_ || line.lead_columns != body_columns_;
+    key_ = line.key;
+    body_columns_ = line.lead_columns;
     after_break_ = false;
-    rest_lead_ = line_.hang;
-    first_lead_ = line_.lead;
-    if (starts && rules_.paragraph_indent && !line_.list_item) {
+    rest_lead_ = line.hang;
+    first_lead_ = line.lead;
+    if (starts && rules_.paragraph_indent && !line.list_item) {
       first_lead_.assign(rest_lead_).append(kParagraphIndent);
     }
-    sink_.Begin({{first_lead_, LeadColumns(first_lead_)}, {rest_lead_, line_.hang_columns}});
-    SendText(line_);
-    sink_.End();
+    sink_.Begin({{first_lead_, LeadColumns(first_lead_)}, {rest_lead_, line.hang_columns}});
+    if (whole) {
+      SendText(line);
+      sink_.End();
+    }
     return;
   }
-  switch (state_) {
-    case State::kNone:
-      Hold(line_);
-      break;
-    case State::kHeld: {
-      const bool tag_alone = rules_.mode == ParagraphMode::kTagged && !held_.list_item &&
-                             line_.lead_columns == held_.lead_columns;
-      if (line_.list_item || line_.key != held_.key || tag_alone) {
-        Flush();
-        Hold(line_);
-      } else {
-        BeginHeld(&line_);
-        SendText(line_);
-      }
-      break;
-    }
-    case State::kOpen:
-      if (!line_.list_item && line_.key == key_ && line_.lead_columns == body_columns_) {
-        SendText(line_);
-      } else {
-        Flush();
-        Hold(line_);
-      }
-      break;
+  bool joins = false;
+  if (state_ == State::kHeld) {
+    const bool tag_alone = rules_.mode == ParagraphMode::kTagged && !held_.list_item &&
+                           line.lead_columns == held_.lead_columns;
+    joins = !line.list_item && line.key == held_.key && !tag_alone;
+    if (joins) BeginHeld(&line);
+  } else if (state_ == State::kOpen) {
+    joins = !line.list_item && line.key == key_ && line.lead_columns == body_columns_;
+  }
+  if (joins) {
+    if (whole) SendText(line);
+    return;
+  }
+  Flush();
+  Hold(line);
+  if (!whole) {
+    held_text_.clear();
+    BeginHeld(nullptr);
   }
 }
 
@@ -140,7 +209,7 @@ void ParagraphSplitter::BeginHeld(const LineShape* second) {
     first_lead_ = held_.lead;
   }
   sink_.Begin({{first_lead_, LeadColumns(first_lead_)}, {rest_lead_, LeadColumns(rest_lead_)}});
-  sink_.Text(held_text_);
+  if (!held_text_.empty()) sink_.Text(held_text_);
   state_ = State::kOpen;
 }
 

@@ -27,7 +27,9 @@ struct SplitRules {
 
 class ParagraphSplitter {
  public:
-  ParagraphSplitter(SplitRules rules, ParagraphSink& sink);
+  // A line of long_line_bytes or more is handed on in parts, cut at blanks.
+  ParagraphSplitter(SplitRules rules, ParagraphSink& sink,
+                    std::size_t long_line_bytes = std::size_t{1} << 16);
 
   // The next bytes of the input; a line may run across pieces.
   void Take(std::string_view bytes);
@@ -36,9 +38,18 @@ class ParagraphSplitter {
 
  private:
   enum class State { kNone, kHeld, kOpen };
+  enum class LongLine {
+    kNo,
+    kParts,  // its text handed on as it comes
+    kWhole,  // kept until its end all the same (a line kept as it is)
+  };
 
   void TakeLine(std::string_view line);
   void TakeOneLine(std::string_view line);
+  void TakeLongLine();
+  void EndLongLine();
+  void SendLongPart(std::string_view part);
+  void Place(const LineShape& line, bool whole);
   void Hold(const LineShape& line);
   void BeginHeld(const LineShape* second);
   void Flush();
@@ -47,7 +58,11 @@ class ParagraphSplitter {
   SplitRules rules_;
   ShapeRules shape_rules_;
   ParagraphSink& sink_;
+  std::size_t long_line_bytes_;
   std::string carry_;  // a line begun in an earlier piece
+  LongLine long_line_ = LongLine::kNo;
+  std::string long_escapes_;  // a long line's escapes from its lead, before its first part
+  bool in_c_comment_before_long_ = false;
   LineShape line_;
   bool in_c_comment_ = false;
 

@@ -212,6 +212,24 @@ TEST(OratoFmtCommand, ColoursTakeNoColumns) {
   }
 }
 
+// A line of megabytes goes through in parts: the same lines come out as for its words
+// given on many lines.
+TEST(OratoFmtCommand, AVeryLongLineComesOutAsItsWordsOnManyLines) {
+  std::string one_line, many_lines;
+  for (int i = 0; i < 300000; ++i) {
+    std::string word(1 + i % 11, static_cast<char>('a' + i % 26));
+    if (i % 13 == 12 && word.size() > 1) word += '.';  // "m." would begin a list item
+    one_line += word + (i % 7 == 0 ? "  " : " ");
+    many_lines += word + (i % 10 == 9 ? "\n" : " ");
+  }
+  one_line += "end\n";
+  many_lines += "end\n";
+  const CommandResult r = Fmt({"-w", "60"}, one_line);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_GT(r.out.size(), one_line.size());
+  EXPECT_TRUE(r.out == Fmt({"-w", "60"}, many_lines).out);
+}
+
 // One line, naming the program and the problem.
 void ExpectOneLineError(const CommandResult& r, const std::string& names) {
   EXPECT_EQ(r.exit_code, 2);

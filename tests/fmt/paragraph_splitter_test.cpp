@@ -45,6 +45,7 @@ struct Case {
   SplitRules rules;
   std::vector<std::string> inputs;  // one entry a file
   std::string expected;
+  std::size_t long_line = std::size_t{1} << 16;  // bytes from which a line goes in parts
 };
 
 SplitRules Rules(ParagraphMode mode, std::string prefix = "", bool paragraph_indent = false) {
@@ -140,9 +141,38 @@ const std::vector<Case> kCases = {
      "[|]{a}\n[|]{b}\n=/*\n[ * |   ]{c}\n"},
 };
 
+// Lines of eight bytes or more are long here: handed on in parts cut at blanks, their
+// paragraph begun at once.
+const std::vector<Case> kLongLines = {
+    {"cut at blanks", kCrown, {"aaaa bbbb cccc dddd\n"}, "[|]{aaaa}{bbbb}{cccc}{dddd}\n", 8},
+    {"a word longer than a part", kCrown, {"abcdefghijkl mn\n"}, "[|]{abcdefghijkl}{mn}\n", 8},
+    {"a quote, and the line after it",
+     kCrown,
+     {"> aaaa bbbb cccc\n> dd\n"},
+     "[> |> ]{aaaa}{bbbb}{cccc}{dd}\n",
+     8},
+    {"after a held first line", kCrown, {"x\naaaa bbbb cccc\n"}, "[|]{x}{aaaa}{bbbb}{cccc}\n", 8},
+    {"a list item", kCrown, {"- aaaa bbbb\n  cc\n"}, "[- |  ]{aaaa}{bbbb}{cc}\n", 8},
+    {"split only", kSplit, {"aaaa bbbb cccc\nx\n"}, "[|]{aaaa}{bbbb}{cccc}\n[|]{x}\n", 8},
+    {"escapes in the lead", kCrown, {"\x1b[1m> aaaa bbbb\n"}, "[> |> ]{\x1b[1maaaa}{bbbb}\n", 8},
+    {"CRLF", kCrown, {"aaaa bbbb cccc\r\n"}, "[|]{aaaa}{bbbb}{cccc}\n", 8},
+    {"a form feed: taken whole",
+     kCrown,
+     {"aaaa\fbbbb cccc\n"},
+     "[|]{aaaa}\n=\f\n[|]{bbbb cccc}\n",
+     8},
+    {"kept as it is: taken whole", kCrown, {"#\n>>>>>>>>>>\n"}, "=#\n=>>>>>>>>>>\n", 8},
+    {"the end of the input", kCrown, {"aaaa bbbb cc", "d"}, "[|]{aaaa}{bbbb}{cc}\n[|]{d}\n", 8},
+    {"a comment block closed in a later part",
+     kCrown,
+     {"/*\n * aaaa bbbb */\n* c\n"},
+     "=/*\n[ * | * ]{aaaa}{bbbb}{*/}\n[* |  ]{c}\n",
+     8},
+};
+
 std::string Split(const Case& c, std::size_t piece) {
   RecordingSink sink;
-  ParagraphSplitter splitter(c.rules, sink);
+  ParagraphSplitter splitter(c.rules, sink, c.long_line);
   for (const std::string& input : c.inputs) {
     for (std::size_t at = 0; at < input.size(); at += piece) {
       splitter.Take(std::string_view(input).substr(at, piece));
@@ -153,7 +183,9 @@ std::string Split(const Case& c, std::size_t piece) {
 }
 
 TEST(ParagraphSplitter, Table) {
-  for (const Case& c : kCases) {
+  std::vector<Case> cases = kCases;
+  cases.insert(cases.end(), kLongLines.begin(), kLongLines.end());
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Split(c, 1 << 20), c.expected);
     EXPECT_EQ(Split(c, 1), c.expected) << "byte by byte";

@@ -1,6 +1,7 @@
 // Runs orato-fmt's paragraph front-end (leads, quotes, comment leaders, list markers and
-// the escape sequences among them) over the input in one read, in pieces the input
-// chooses and byte by byte, with the mode and -p chosen by the first byte. Checks:
+// the escape sequences among them, long lines in parts) over the input in one read, in
+// pieces the input chooses and byte by byte, with the mode, -p and the length of a long
+// line chosen by the first byte. Checks:
 // - every way hands on the same paragraphs, leads and texts: no cut between reads shows;
 // - a lead's columns are those of its bytes;
 // - the texts and the lines kept as they are, in order, are the input with bytes left
@@ -46,9 +47,10 @@ class Recorder : public fmt::ParagraphSink {
   std::string kept;
 };
 
-Recorder Run(const std::vector<std::string_view>& reads, const fmt::SplitRules& rules) {
+Recorder Run(const std::vector<std::string_view>& reads, const fmt::SplitRules& rules,
+             std::size_t long_line) {
   Recorder r;
-  fmt::ParagraphSplitter splitter(rules, r);
+  fmt::ParagraphSplitter splitter(rules, r, long_line);
   for (std::string_view read : reads) splitter.Take(read);
   splitter.EndInput();
   return r;
@@ -67,9 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .prefix = kPrefixes[(in.options / 3) % 5],
       .paragraph_indent = (in.options & 0x80) != 0,
   };
-  const Recorder whole = Run({in.bytes}, rules);
-  if (Run(in.pieces, rules).events != whole.events ||
-      Run(in.single_bytes, rules).events != whole.events) {
+  // Lines from a few bytes on go in parts, when the input asks for it.
+  const std::size_t long_line = (in.options & 0x40) != 0 ? 4 + in.options % 29 : 1 << 16;
+  const Recorder whole = Run({in.bytes}, rules, long_line);
+  if (Run(in.pieces, rules, long_line).events != whole.events ||
+      Run(in.single_bytes, rules, long_line).events != whole.events) {
     Fail(kTarget, "the paragraphs depend on how the input is cut into reads");
   }
   if (!IsSubsequence(whole.kept, in.bytes)) Fail(kTarget, "a byte invented or moved");
