@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "orato/flow/escape_reader.h"
 #include "orato/flow/grapheme.h"
 #include "orato/flow/line_writer.h"
@@ -15,6 +19,28 @@ namespace {
 constexpr std::size_t kRunBytes = 4096;
 
 constexpr std::string_view kNewMark = "@NEW";
+
+// Bytes 0x20 to 0x7E only: no control, no ESC, nothing beyond ASCII.
+bool AllPrintableAscii(std::string_view text) noexcept {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  // Signed compares: bytes from 0x80 on are below 0x20.
+  const __m128i low = _mm_set1_epi8(0x1F);
+  const __m128i high = _mm_set1_epi8(0x7F);
+  __m128i good = _mm_set1_epi8(-1);
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    good = _mm_and_si128(good, _mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, high)));
+  }
+  if (_mm_movemask_epi8(good) != 0xFFFF) return false;
+#endif
+  unsigned char bad = 0;
+  for (const char ch : text.substr(i)) {
+    const auto c = static_cast<unsigned char>(ch);
+    bad |= static_cast<unsigned char>(c < 0x20) | static_cast<unsigned char>(c >= 0x7F);
+  }
+  return bad == 0;
+}
 
 bool IsBlank(unsigned char c) noexcept {
   return c == ' ' || (c >= '\t' && c <= '\r');
@@ -122,21 +148,29 @@ void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
     return;
   }
   std::size_t mark = std::string_view::npos;
-  if (text.find(kNewMark) != std::string_view::npos) mark = FindMarkAnyCase(text);
-  // The first bytes as they read with the mark made the classic five blanks.
-  std::uint8_t first[8] = {};
-  int length = 0;
-  for (std::size_t i = 0; i < text.size() && length < 8;) {
-    if (i == mark) {
-      for (int b = 0; b < 5 && length < 8; ++b) first[length++] = ' ';
-      i += kNewMark.size();
-    } else {
-      first[length++] = static_cast<std::uint8_t>(text[i++]);
-    }
+  if (text.find('@') != std::string_view::npos && text.find(kNewMark) != std::string_view::npos) {
+    mark = FindMarkAnyCase(text);
   }
+  // Five blanks at one of the first `head` bytes, as the text reads with the mark made the
+  // classic five blanks.
   bool starts = false;
-  for (int p = 0; p < head && p + 5 <= length && !starts; ++p) {
-    starts = std::all_of(first + p, first + p + 5, [](std::uint8_t b) { return b == ' '; });
+  const auto near = static_cast<std::size_t>(head);
+  bool blank_near = false;
+  for (std::size_t i = 0; i < near && i < text.size(); ++i) blank_near |= text[i] == ' ';
+  if (mark < near + 5 || blank_near) {
+    std::uint8_t first[8] = {};
+    int length = 0;
+    for (std::size_t i = 0; i < text.size() && length < 8;) {
+      if (i == mark) {
+        for (int b = 0; b < 5 && length < 8; ++b) first[length++] = ' ';
+        i += kNewMark.size();
+      } else {
+        first[length++] = static_cast<std::uint8_t>(text[i++]);
+      }
+    }
+    for (int p = 0; p < head && p + 5 <= length && !starts; ++p) {
+      starts = std::all_of(first + p, first + p + 5, [](std::uint8_t b) { return b == ' '; });
+    }
   }
   if (starts) SayLn();
   Piece(text, style, 0, mark);
@@ -144,6 +178,18 @@ void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
 
 void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_blanks,
                  std::size_t mark) {
+  if (mark == std::string_view::npos && lead_blanks == 0 && style == tail_style_ && !text.empty() &&
+      text.size() <= kRunBytes && text.find(' ') == std::string_view::npos &&
+      AllPrintableAscii(text)) {
+    // A word: the same steps as below, taken at once.
+    pending_.AddJoinedWord(open_ ? JoinBlanks() : 0, text.data(), text.size());
+    open_ = true;
+    piece_glyphs_ = true;
+    last_glyph_ = static_cast<unsigned char>(text.back());
+    ends_sentence_ = EndsSentence(last_glyph_);
+    BreakFullLines(false);
+    return;
+  }
   if (open_) pending_.AddBlanks(JoinBlanks());
   pending_.BeginPiece();
   open_ = true;
@@ -168,6 +214,20 @@ void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_bla
 }
 
 void Flow::Content(std::string_view text) {
+  // Printable ASCII and blanks alone, the common case, in runs of whole blocks.
+  if (AllPrintableAscii(text) && pending_.TakesAscii(held_blanks_)) {
+    for (std::size_t at = 0; at < text.size(); at += kRunBytes) {
+      const std::string_view run = text.substr(at, kRunBytes);
+      pending_.AddAsciiText(run.data(), run.size(), held_blanks_);
+      if (pending_.Bytes().size() > kRunBytes) BreakFullLines(false);
+    }
+    const std::size_t last = text.find_last_not_of(' ');
+    if (last != std::string_view::npos) {
+      piece_glyphs_ = true;
+      last_glyph_ = static_cast<unsigned char>(text[last]);
+    }
+    return;
+  }
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {

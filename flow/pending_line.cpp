@@ -1,6 +1,12 @@
 #include "orato/flow/pending_line.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "orato/flow/grapheme.h"
 
@@ -12,14 +18,20 @@ bool PendingLine::PieceStartsAt(std::size_t offset) const noexcept {
       [](const PieceStart& a, const PieceStart& b) { return a.offset < b.offset; });
 }
 
-std::size_t PendingLine::ClassicWidth(std::size_t width) const noexcept {
-  // A code counts when its first byte stands at or before the limit so far.
-  std::size_t w = width;
-  for (const PieceStart& p : piece_starts_) {
-    if (p.position + 1 > w) break;
-    w += 2;
+std::size_t PendingLine::CountClassicWidth(std::size_t width) const noexcept {
+  if (width != classic_for_ || classic_counted_ == 0) {
+    classic_for_ = width;
+    classic_ = width;
+    classic_counted_ = 0;
   }
-  return w;
+  // A code counts when its first byte stands at or before the limit so far; pieces added
+  // later only move the limit on.
+  while (classic_counted_ < piece_starts_.size() &&
+         piece_starts_[classic_counted_].position + 1 <= classic_) {
+    classic_ += 2;
+    ++classic_counted_;
+  }
+  return classic_;
 }
 
 void PendingLine::BeginPiece() {
@@ -29,11 +41,83 @@ void PendingLine::BeginPiece() {
 
 void PendingLine::AddBlanks(std::size_t count) {
   if (count == 0) return;
-  gaps_.push_back({bytes_.size(), count, columns_, positions_});
+  PushGap({bytes_.size(), count, columns_, positions_});
   bytes_.append(count, ' ');
   columns_ += count;
   positions_ += count;
   open_ = kNone;
+}
+
+namespace {
+
+// Bit i set where text[i] is a blank, for up to 64 bytes.
+std::uint64_t BlankBits(const char* text, std::size_t count) noexcept {
+  std::uint64_t bits = 0;
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (; i + 16 <= count; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)))}
+            << i;
+  }
+#endif
+  for (; i < count; ++i) bits |= std::uint64_t{text[i] == ' '} << i;
+  return bits;
+}
+
+}  // namespace
+
+void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t& held) {
+  std::size_t kept = count;
+  while (kept > 0 && text[kept - 1] == ' ') --kept;
+  if (kept == 0) {
+    held += count;
+    return;
+  }
+  const std::size_t base = bytes_.size();
+  const std::size_t total = held + kept;
+  if (held > 0) bytes_.append(held, ' ');
+  bytes_.append(text, kept);
+  char* const out = bytes_.data() + base;
+  // Each run of blanks a gap; the text ends in a character, so every run ends inside it.
+  std::size_t run = kNone;
+  for (std::size_t chunk = 0; chunk < total; chunk += 64) {
+    const std::size_t length = std::min<std::size_t>(64, total - chunk);
+    const std::uint64_t blanks = BlankBits(out + chunk, length);
+    const std::uint64_t in = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+    std::size_t at = 0;
+    while (at < length) {
+      const std::uint64_t looked_for = (run == kNone ? blanks : ~blanks & in) >> at;
+      if (looked_for == 0) break;
+      at += static_cast<std::size_t>(std::countr_zero(looked_for));
+      if (run == kNone) {
+        run = chunk + at;
+      } else {
+        PushGap({base + run, chunk + at - run, columns_ + run, positions_ + run});
+        run = kNone;
+      }
+    }
+  }
+  columns_ += total;
+  positions_ += total;
+  open_ = base + total - 1;
+  open_columns_ = 1;
+  held = count - kept;
+}
+
+void PendingLine::AddJoinedWord(std::size_t join, const char* word, std::size_t count) {
+  const std::size_t base = bytes_.size();
+  if (join > 0) {
+    PushGap({base, join, columns_, positions_});
+    bytes_.append(join, ' ');
+  }
+  bytes_.append(word, count);
+  piece_starts_.push_back({base + join, positions_ + join});
+  columns_ += join + count;
+  positions_ += join + 2 + count;
+  open_ = bytes_.size() - 1;
+  open_columns_ = 1;
 }
 
 void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks) {
@@ -67,7 +151,7 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
     if (first_is_open) {
       first_is_open = false;  // its break before was settled when it came
     } else if (wide_breaks && before_wide && c.wide && !c.closes && !before_opens) {
-      gaps_.push_back({at, 0, columns_, positions_});
+      PushGap({at, 0, columns_, positions_});
     }
     open_ = at;
     open_columns_ = c.columns;
@@ -77,6 +161,14 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
     positions_ += c.columns;
     at += c.bytes;
   }
+}
+
+void PendingLine::GrowGaps() {
+  const std::size_t capacity = gap_capacity_ == 0 ? 64 : 2 * gap_capacity_;
+  auto grown = std::make_unique<Gap[]>(capacity);
+  if (gap_count_ > 0) std::memcpy(grown.get(), gaps_.get(), gap_count_ * sizeof(Gap));
+  gaps_ = std::move(grown);
+  gap_capacity_ = capacity;
 }
 
 void PendingLine::AddStyle(const Style& style, std::size_t ahead) {
@@ -96,8 +188,7 @@ void PendingLine::DropAhead() noexcept {
 }
 
 Split PendingLine::Whole() const noexcept {
-  return {bytes_.size(), columns_,     gaps_.size(), marks_.size(),
-          bytes_.size(), gaps_.size(), columns_};
+  return {bytes_.size(), columns_, gap_count_, marks_.size(), bytes_.size(), gap_count_, columns_};
 }
 
 void PendingLine::Drop(const Split& split) {
@@ -111,8 +202,9 @@ void PendingLine::Drop(const Split& split) {
   const std::size_t rest_position = split.rest_column + 2 * pieces_before;
 
   bytes_.erase(0, rest);
-  gaps_.erase(gaps_.begin(), gaps_.begin() + static_cast<std::ptrdiff_t>(split.rest_gaps));
-  for (Gap& g : gaps_) {
+  gap_count_ -= split.rest_gaps;
+  std::memmove(gaps_.get(), gaps_.get() + split.rest_gaps, gap_count_ * sizeof(Gap));
+  for (Gap& g : std::span<Gap>(gaps_.get(), gap_count_)) {
     g.offset -= rest;
     g.column -= split.rest_column;
     g.position -= rest_position;
@@ -137,17 +229,19 @@ void PendingLine::Drop(const Split& split) {
   }
   columns_ -= split.rest_column;
   positions_ -= rest_position;
+  classic_counted_ = 0;
   if (open_ != kNone) open_ = open_ >= rest ? open_ - rest : kNone;
 }
 
 void PendingLine::Clear() noexcept {
   bytes_.clear();
-  gaps_.clear();
+  gap_count_ = 0;
   marks_.clear();
   piece_starts_.clear();
   escapes_.clear();
   columns_ = 0;
   positions_ = 0;
+  classic_counted_ = 0;
   open_ = kNone;
   open_columns_ = 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,7 +51,7 @@ struct Split {
 class PendingLine {
  public:
   std::string_view Bytes() const noexcept { return bytes_; }
-  std::span<const Gap> Gaps() const noexcept { return gaps_; }
+  std::span<const Gap> Gaps() const noexcept { return {gaps_.get(), gap_count_}; }
   std::span<const Mark> Marks() const noexcept { return marks_; }
   std::string_view EscapeBytes(const Mark& m) const noexcept {
     return std::string_view(escapes_).substr(m.escape_at, m.escape_length);
@@ -61,7 +62,12 @@ class PendingLine {
   std::size_t Positions() const noexcept { return positions_; }
   // The classic effective width: width, and two more for each piece whose code begins
   // within the bytes counted so far.
-  std::size_t ClassicWidth(std::size_t width) const noexcept;
+  std::size_t ClassicWidth(std::size_t width) const noexcept {
+    if (width == classic_for_ && classic_counted_ == piece_starts_.size() && classic_counted_ > 0) {
+      return classic_;
+    }
+    return CountClassicWidth(width);
+  }
   // A piece begins at this byte.
   bool PieceStartsAt(std::size_t offset) const noexcept;
 
@@ -69,6 +75,15 @@ class PendingLine {
   void BeginPiece();
   // A run of blanks, as one gap.
   void AddBlanks(std::size_t count);
+  // Printable ASCII and blanks, behind `held` blanks not yet added, which it adds; its own
+  // trailing blanks become the held ones. Only where TakesAscii says so.
+  bool TakesAscii(std::size_t held) const noexcept {
+    return held > 0 || open_ == kNone || static_cast<unsigned char>(bytes_[open_]) < 0x80;
+  }
+  void AddAsciiText(const char* text, std::size_t count, std::size_t& held);
+  // The common piece in one step: `join` blanks (none before the first piece), the piece's
+  // start, and one word of printable ASCII without blanks.
+  void AddJoinedWord(std::size_t join, const char* word, std::size_t count);
   // Characters without blanks, controls or ESC; ascii: all of them below 0x80. With
   // wide_breaks, a gap is put between two wide characters where a line may end.
   void AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks);
@@ -88,7 +103,15 @@ class PendingLine {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   std::string bytes_;
-  std::vector<Gap> gaps_;
+  // The gaps, in a buffer of its own: one is added for nearly every word.
+  void PushGap(const Gap& g) {
+    if (gap_count_ == gap_capacity_) GrowGaps();
+    gaps_[gap_count_++] = g;
+  }
+  void GrowGaps();
+  std::unique_ptr<Gap[]> gaps_;
+  std::size_t gap_count_ = 0;
+  std::size_t gap_capacity_ = 0;
   std::vector<Mark> marks_;
   struct PieceStart {
     std::size_t offset;
@@ -98,6 +121,11 @@ class PendingLine {
   std::string escapes_;
   std::size_t columns_ = 0;
   std::size_t positions_ = 0;
+  std::size_t CountClassicWidth(std::size_t width) const noexcept;
+  // ClassicWidth as far as it has counted, for the width it was asked for.
+  mutable std::size_t classic_for_ = 0;
+  mutable std::size_t classic_ = 0;
+  mutable std::size_t classic_counted_ = 0;
   // The last cluster, which characters added later may still extend.
   std::size_t open_ = kNone;
   std::uint8_t open_columns_ = 0;
