@@ -122,7 +122,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
       // Cut where each line is full, as HardCut will.
       std::size_t at = j == 0 ? 0 : gaps[j - 1].End();
       while (rest > width) {
-        const FitCut cut = CutToFit(pending.Bytes().substr(at), width);
+        const FitCut cut = CutToFit(pending, at, width);
         at += cut.bytes;
         rest -= cut.columns;
         ++cuts_[j];

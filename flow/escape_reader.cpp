@@ -24,7 +24,7 @@ EscapeSpan ScanControlSequence(const char* p, const char* end) noexcept {
   }
   if (q == end) return {static_cast<std::size_t>(q - p), false, false};
   if (!InRange(static_cast<unsigned char>(*q), 0x40, 0x7E)) {
-    return {static_cast<std::size_t>(q - p), true, false};
+    return {static_cast<std::size_t>(q - p), false, false};
   }
   return {static_cast<std::size_t>(q + 1 - p), true, sgr && *q == 'm'};
 }
@@ -108,7 +108,7 @@ EscapeSpan ScanEscape(const char* p, const char* end) noexcept {
   if (InRange(static_cast<unsigned char>(*q), 0x30, 0x7E)) {
     return {static_cast<std::size_t>(q + 1 - p), true, false};
   }
-  return {static_cast<std::size_t>(q - p), true, false};
+  return {static_cast<std::size_t>(q - p), false, false};
 }
 
 void ApplySgr(std::string_view params, Style& style) noexcept {

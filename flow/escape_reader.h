@@ -13,8 +13,10 @@ inline constexpr char kEsc = '\x1b';
 
 struct EscapeSpan {
   std::size_t length = 0;  // bytes from the ESC on, the ESC included
-  bool complete = false;   // false: the text ended first, and the rest is taken
-  bool sgr = false;        // ESC [ digits, ';' and ':' m
+  // false: the text ended first, and the rest is taken; or a byte that cannot stand in the
+  // sequence ended it early.
+  bool complete = false;
+  bool sgr = false;  // ESC [ digits, ';' and ':' m
 };
 
 // The sequence that begins with the ESC at p, within [p, end): a control sequence (ESC [,

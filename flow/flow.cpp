@@ -295,7 +295,7 @@ void Flow::BreakFullLines(bool paragraph_ends) {
     // Whatever the classic measure left pending goes out in lines of the width.
     while (pending_.Columns() > LineWidth()) {
       const auto split = breaker_->FirstLine(pending_, LineWidth(), true);
-      if (!split) break;
+      if (!split || split->rest == 0) break;  // a chooser that takes nothing ends it
       WriteLine(*split, options_.justify);
       pending_.Drop(*split);
     }
@@ -309,7 +309,7 @@ void Flow::BreakFullLines(bool paragraph_ends) {
     const std::size_t limit = pending_.ClassicWidth(LineWidth());
     if (pending_.Positions() <= limit) break;
     const auto split = breaker_->FirstLine(pending_, LineWidth(), false);
-    if (!split) break;
+    if (!split || split->rest == 0) break;  // a chooser that takes nothing ends it
     WriteLine(*split, options_.justify);
     pending_.Drop(*split);
     if (pending_.Positions() <= limit) break;

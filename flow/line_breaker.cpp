@@ -19,27 +19,35 @@ std::size_t MarksBefore(const PendingLine& pending, std::size_t offset, bool at_
 
 }  // namespace
 
-FitCut CutToFit(std::string_view text, std::size_t width) noexcept {
-  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char* const end = data + text.size();
+FitCut CutToFit(const PendingLine& pending, std::size_t from, std::size_t width) noexcept {
+  const auto* const data = reinterpret_cast<const unsigned char*>(pending.Bytes().data());
+  const unsigned char* const end = data + pending.Bytes().size();
+  const auto marks = pending.Marks();
+  std::size_t next_mark = MarksBefore(pending, from, true);
   FitCut cut;
-  while (data + cut.bytes < end) {
+  for (std::size_t at = from; data + at < end;) {
+    // A style change or an escape sequence ends the cluster in front of it, as it did
+    // when the characters came.
+    while (next_mark < marks.size() && marks[next_mark].offset <= at) ++next_mark;
+    const unsigned char* const limit =
+        next_mark < marks.size() ? data + marks[next_mark].offset : end;
     std::size_t length = 1;
     std::size_t w = 1;
-    if (data[cut.bytes] != ' ') {
-      const Cluster c = NextCluster(data + cut.bytes, end);
+    if (data[at] != ' ') {
+      const Cluster c = NextCluster(data + at, limit);
       length = c.bytes;
       w = c.columns;
     }
     if (cut.columns + w > width && cut.bytes > 0) break;
     cut.bytes += length;
     cut.columns += w;
+    at += length;
   }
   return cut;
 }
 
 Split HardCut(const PendingLine& pending, std::size_t width) noexcept {
-  const auto [at, columns] = CutToFit(pending.Bytes(), width);
+  const auto [at, columns] = CutToFit(pending, 0, width);
   const auto gaps = pending.Gaps();
   const auto first_after = static_cast<std::size_t>(
       std::lower_bound(gaps.begin(), gaps.end(), at,

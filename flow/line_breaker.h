@@ -43,13 +43,13 @@ class GreedyBreaker final : public BreakChooser {
   LongWords long_words_;
 };
 
-// The first clusters of text that fit into width columns, at least one; a blank is a
-// column.
+// The first clusters of the pending text from byte `from` on that fit into width
+// columns, at least one; a blank is a column.
 struct FitCut {
   std::size_t bytes = 0;
   std::size_t columns = 0;
 };
-FitCut CutToFit(std::string_view text, std::size_t width) noexcept;
+FitCut CutToFit(const PendingLine& pending, std::size_t from, std::size_t width) noexcept;
 
 // The first line of pending cut inside a word where it is full.
 Split HardCut(const PendingLine& pending, std::size_t width) noexcept;

@@ -173,12 +173,14 @@ void PendingLine::GrowGaps() {
 
 void PendingLine::AddStyle(const Style& style, std::size_t ahead) {
   marks_.push_back({bytes_.size() + ahead, Mark::Kind::kStyle, style});
+  open_ = kNone;
 }
 
 void PendingLine::AddEscape(std::string_view bytes, std::size_t ahead) {
   marks_.push_back(
       {bytes_.size() + ahead, Mark::Kind::kEscape, Style(), escapes_.size(), bytes.size()});
   escapes_.append(bytes);
+  open_ = kNone;
 }
 
 void PendingLine::DropAhead() noexcept {
@@ -203,7 +205,9 @@ void PendingLine::Drop(const Split& split) {
 
   bytes_.erase(0, rest);
   gap_count_ -= split.rest_gaps;
-  std::memmove(gaps_.get(), gaps_.get() + split.rest_gaps, gap_count_ * sizeof(Gap));
+  if (gap_count_ > 0) {
+    std::memmove(gaps_.get(), gaps_.get() + split.rest_gaps, gap_count_ * sizeof(Gap));
+  }
   for (Gap& g : std::span<Gap>(gaps_.get(), gap_count_)) {
     g.offset -= rest;
     g.column -= split.rest_column;

@@ -88,7 +88,8 @@ class PendingLine {
   // wide_breaks, a gap is put between two wide characters where a line may end.
   void AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks);
   // A style change or an escape sequence, standing behind `ahead` blanks that are not yet
-  // added; DropAhead puts them at the end if those blanks never come.
+  // added; DropAhead puts them at the end if those blanks never come. Either ends the
+  // cluster before it, so that bytes on its two sides never make one character.
   void AddStyle(const Style& style, std::size_t ahead);
   void AddEscape(std::string_view bytes, std::size_t ahead);
   void DropAhead() noexcept;

@@ -25,6 +25,7 @@
 #include "orato/platform/scripted_host.h"
 #include "tests/formatter/reference_rules.h"
 #include "tests/fuzz/expected_text.h"
+#include "tests/fuzz/fuzz_bytes.h"
 
 namespace orato::fuzz {
 namespace {
@@ -34,15 +35,9 @@ namespace {
   std::abort();
 }
 
-class Input {
+class Input : public FuzzBytes {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool Empty() const { return size_ == 0; }
-  std::uint8_t Byte() {
-    if (size_ == 0) return 0;
-    --size_;
-    return *data_++;
-  }
+  using FuzzBytes::FuzzBytes;
   // A length byte, then that many bytes; a 0 brings the attribute byte after it, so that
   // the byte 0 only ever stands in whole codes.
   Text Piece() {
@@ -60,10 +55,6 @@ class Input {
     }
     return t;
   }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
 };
 
 class CheckedSayOb : public SayOb {
