@@ -272,12 +272,12 @@ void Flow::Content(std::string_view text) {
 void Flow::Escape(const char*& p, const char* end) {
   const flow::EscapeSpan span = flow::ScanEscape(p, end);
   if (span.sgr) {
+    // A mark even where the style stays: like any escape sequence, it ends the cluster
+    // before it.
     Style style = tail_style_;
     flow::ApplySgr(std::string_view(p + 2, span.length - 3), style);
-    if (style != tail_style_) {
-      pending_.AddStyle(style, held_blanks_);
-      tail_style_ = style;
-    }
+    pending_.AddStyle(style, held_blanks_);
+    tail_style_ = style;
   } else {
     pending_.AddEscape(std::string_view(p, span.length), held_blanks_);
   }

@@ -19,29 +19,41 @@ std::size_t MarksBefore(const PendingLine& pending, std::size_t offset, bool at_
 
 }  // namespace
 
-FitCut CutToFit(const PendingLine& pending, std::size_t from, std::size_t width) noexcept {
-  const auto* const data = reinterpret_cast<const unsigned char*>(pending.Bytes().data());
-  const unsigned char* const end = data + pending.Bytes().size();
-  const auto marks = pending.Marks();
-  std::size_t next_mark = MarksBefore(pending, from, true);
+FitCut CutToFit(std::string_view text, std::size_t width, bool at_least_one) noexcept {
+  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = data + text.size();
   FitCut cut;
-  for (std::size_t at = from; data + at < end;) {
-    // A style change or an escape sequence ends the cluster in front of it, as it did
-    // when the characters came.
-    while (next_mark < marks.size() && marks[next_mark].offset <= at) ++next_mark;
-    const unsigned char* const limit =
-        next_mark < marks.size() ? data + marks[next_mark].offset : end;
+  while (data + cut.bytes < end) {
     std::size_t length = 1;
     std::size_t w = 1;
-    if (data[at] != ' ') {
-      const Cluster c = NextCluster(data + at, limit);
+    if (data[cut.bytes] != ' ') {
+      const Cluster c = NextCluster(data + cut.bytes, end);
       length = c.bytes;
       w = c.columns;
     }
-    if (cut.columns + w > width && cut.bytes > 0) break;
+    if (cut.columns + w > width && (cut.bytes > 0 || !at_least_one)) break;
     cut.bytes += length;
     cut.columns += w;
-    at += length;
+  }
+  return cut;
+}
+
+FitCut CutToFit(const PendingLine& pending, std::size_t from, std::size_t width) noexcept {
+  // A style change or an escape sequence ends the cluster in front of it, as it did when
+  // the characters came: the stretches between them are cut one after the other.
+  const std::string_view bytes = pending.Bytes();
+  const auto marks = pending.Marks();
+  std::size_t next_mark = MarksBefore(pending, from, true);
+  FitCut cut;
+  for (std::size_t at = from; at < bytes.size();) {
+    while (next_mark < marks.size() && marks[next_mark].offset <= at) ++next_mark;
+    const std::size_t stop = next_mark < marks.size() ? marks[next_mark].offset : bytes.size();
+    const std::size_t room = cut.columns < width ? width - cut.columns : 0;
+    const FitCut part = CutToFit(bytes.substr(at, stop - at), room, cut.bytes == 0);
+    cut.bytes += part.bytes;
+    cut.columns += part.columns;
+    if (at + part.bytes < stop) break;
+    at = stop;
   }
   return cut;
 }

@@ -43,12 +43,15 @@ class GreedyBreaker final : public BreakChooser {
   LongWords long_words_;
 };
 
-// The first clusters of the pending text from byte `from` on that fit into width
-// columns, at least one; a blank is a column.
+// The first clusters of text that fit into width columns, at least one if asked; a blank
+// is a column.
 struct FitCut {
   std::size_t bytes = 0;
   std::size_t columns = 0;
 };
+FitCut CutToFit(std::string_view text, std::size_t width, bool at_least_one = true) noexcept;
+// The same for the pending text from byte `from` on, a cluster never reaching across a
+// style change or an escape sequence.
 FitCut CutToFit(const PendingLine& pending, std::size_t from, std::size_t width) noexcept;
 
 // The first line of pending cut inside a word where it is full.

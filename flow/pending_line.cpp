@@ -163,14 +163,6 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
   }
 }
 
-void PendingLine::GrowGaps() {
-  const std::size_t capacity = gap_capacity_ == 0 ? 64 : 2 * gap_capacity_;
-  auto grown = std::make_unique<Gap[]>(capacity);
-  if (gap_count_ > 0) std::memcpy(grown.get(), gaps_.get(), gap_count_ * sizeof(Gap));
-  gaps_ = std::move(grown);
-  gap_capacity_ = capacity;
-}
-
 void PendingLine::AddStyle(const Style& style, std::size_t ahead) {
   marks_.push_back({bytes_.size() + ahead, Mark::Kind::kStyle, style});
   open_ = kNone;
@@ -190,7 +182,8 @@ void PendingLine::DropAhead() noexcept {
 }
 
 Split PendingLine::Whole() const noexcept {
-  return {bytes_.size(), columns_, gap_count_, marks_.size(), bytes_.size(), gap_count_, columns_};
+  return {bytes_.size(), columns_,     gaps_.size(), marks_.size(),
+          bytes_.size(), gaps_.size(), columns_};
 }
 
 void PendingLine::Drop(const Split& split) {
@@ -204,11 +197,8 @@ void PendingLine::Drop(const Split& split) {
   const std::size_t rest_position = split.rest_column + 2 * pieces_before;
 
   bytes_.erase(0, rest);
-  gap_count_ -= split.rest_gaps;
-  if (gap_count_ > 0) {
-    std::memmove(gaps_.get(), gaps_.get() + split.rest_gaps, gap_count_ * sizeof(Gap));
-  }
-  for (Gap& g : std::span<Gap>(gaps_.get(), gap_count_)) {
+  gaps_.erase(gaps_.begin(), gaps_.begin() + static_cast<std::ptrdiff_t>(split.rest_gaps));
+  for (Gap& g : gaps_) {
     g.offset -= rest;
     g.column -= split.rest_column;
     g.position -= rest_position;
@@ -239,7 +229,7 @@ void PendingLine::Drop(const Split& split) {
 
 void PendingLine::Clear() noexcept {
   bytes_.clear();
-  gap_count_ = 0;
+  gaps_.clear();
   marks_.clear();
   piece_starts_.clear();
   escapes_.clear();

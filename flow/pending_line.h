@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,7 +50,7 @@ struct Split {
 class PendingLine {
  public:
   std::string_view Bytes() const noexcept { return bytes_; }
-  std::span<const Gap> Gaps() const noexcept { return {gaps_.get(), gap_count_}; }
+  std::span<const Gap> Gaps() const noexcept { return gaps_; }
   std::span<const Mark> Marks() const noexcept { return marks_; }
   std::string_view EscapeBytes(const Mark& m) const noexcept {
     return std::string_view(escapes_).substr(m.escape_at, m.escape_length);
@@ -104,15 +103,8 @@ class PendingLine {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   std::string bytes_;
-  // The gaps, in a buffer of its own: one is added for nearly every word.
-  void PushGap(const Gap& g) {
-    if (gap_count_ == gap_capacity_) GrowGaps();
-    gaps_[gap_count_++] = g;
-  }
-  void GrowGaps();
-  std::unique_ptr<Gap[]> gaps_;
-  std::size_t gap_count_ = 0;
-  std::size_t gap_capacity_ = 0;
+  void PushGap(const Gap& g) { gaps_.push_back(g); }
+  std::vector<Gap> gaps_;
   std::vector<Mark> marks_;
   struct PieceStart {
     std::size_t offset;

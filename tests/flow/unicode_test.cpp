@@ -71,6 +71,12 @@ const UnicodeCase kUnicodeCases[] = {
     // Not UTF-8: through unchanged, a column each.
     {"InvalidBytesPassThrough", {.width = 5}, "\xff\xfe\xc3 abc de", {"\xff\xfe\xc3", "abc", "de"}},
     {"ASurrogateIsThreeBytes", {.width = 4}, "\xed\xa0\x80x", {"\xed\xa0\x80x"}},
+    // An escape sequence between the bytes keeps them apart: three bytes, three columns,
+    // measured alike when they come and when the line is cut.
+    {"AnEscapeSplitsACharacter",
+     {.width = 3, .colour = false},
+     "\xe2\x80\x1b[0m\xa0abc",
+     {"\xe2\x80\xa0", "abc"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Unicode, UnicodeTest, ::testing::ValuesIn(kUnicodeCases),
