@@ -75,7 +75,8 @@ const UnicodeCase kUnicodeCases[] = {
     // measured alike when they come and when the line is cut.
     {"AnEscapeSplitsACharacter",
      {.width = 3, .colour = false},
-     "\xe2\x80\x1b[0m\xa0abc",
+     "\xe2\x80\x1b[0m\xa0"
+     "abc",
      {"\xe2\x80\xa0", "abc"}},
 };
 
