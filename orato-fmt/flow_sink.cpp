@@ -30,6 +30,7 @@ FlowOptions EngineOptions(const FlowSinkSettings& s) {
   o.justify = s.justify;
   o.sentence_spacing = s.sentence_spacing;
   o.long_words = s.long_words;
+  o.fit = s.fit;
   o.markers = false;  // "@NEW" and five blanks are the user's text here
   o.colour = s.colour;
   return o;

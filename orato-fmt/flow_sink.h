@@ -19,6 +19,7 @@ struct FlowSinkSettings {
   bool justify = true;
   SentenceSpacing sentence_spacing = SentenceSpacing::kTwo;
   LongWords long_words = LongWords::kKeep;
+  Fit fit = Fit::kGreedy;
   bool colour = true;  // the input's SGR kept; off: left out, here and in kept lines
 };
 

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
                  .justify = o.justify,
                  .sentence_spacing = o.sentence_spacing,
                  .long_words = o.cut_long_words ? orato::LongWords::kCut : orato::LongWords::kKeep,
+                 .fit = o.fit,
                  .colour = o.colour != ColourWhen::kNever},
                 out);
   ParagraphSplitter splitter(

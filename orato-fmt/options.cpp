@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kMaxIndent = kMaxWidth;
 
-enum LongOnly : int { kNoJustify = 256, kSentenceSpacing, kCutLongWords, kColour, kVersion };
+enum LongOnly : int { kNoJustify = 256, kSentenceSpacing, kCutLongWords, kFit, kColour, kVersion };
 
 const char kShortOptions[] = ":w:i:jtscp:Ph";
 
@@ -26,6 +26,7 @@ const option kLongOptions[] = {
     {"paragraph-indent", no_argument, nullptr, 'P'},
     {"sentence-spacing", required_argument, nullptr, kSentenceSpacing},
     {"cut-long-words", no_argument, nullptr, kCutLongWords},
+    {"fit", required_argument, nullptr, kFit},
     {"color", optional_argument, nullptr, kColour},
     {"colour", optional_argument, nullptr, kColour},
     {"help", no_argument, nullptr, 'h'},
@@ -101,6 +102,9 @@ const char kUsage[] =
     "                            two blanks or a line end after it)\n"
     "      --cut-long-words      cut a word wider than the line (by default it stands\n"
     "                            whole on a line of its own)\n"
+    "      --fit=HOW             how lines are broken: greedy (the default: each line\n"
+    "                            as full as it goes) or best (the paragraph's breaks\n"
+    "                            chosen together, for even gaps)\n"
     "      --color[=WHEN]        the colours of the input: auto (the default) and always\n"
     "                            keep them, never removes them\n"
     "  -h, --help                display this help and exit\n"
@@ -181,6 +185,15 @@ ParseResult ParseOptions(int argc, char** argv) {
         break;
       case kCutLongWords:
         o.cut_long_words = true;
+        break;
+      case kFit:
+        if (value == "greedy") {
+          o.fit = Fit::kGreedy;
+        } else if (value == "best") {
+          o.fit = Fit::kBest;
+        } else {
+          r.error = "--fit takes greedy or best, not '" + std::string(value) + "'";
+        }
         break;
       case kColour:
         if (optarg == nullptr || value == "always") {

@@ -23,6 +23,7 @@ struct Options {
   bool paragraph_indent = false;
   SentenceSpacing sentence_spacing = SentenceSpacing::kTwo;
   bool cut_long_words = false;
+  Fit fit = Fit::kGreedy;
   ColourWhen colour = ColourWhen::kAuto;
   bool help = false;
   bool version = false;

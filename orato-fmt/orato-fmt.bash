@@ -1,5 +1,5 @@
 # bash completion for orato-fmt: its long options (read from --help), the values of
-# --color and --sentence-spacing, and file names.
+# --color, --sentence-spacing and --fit, and file names.
 _orato_fmt() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} option=
   # bash splits "--color=al" into "--color", "=" and "al".
@@ -15,6 +15,7 @@ _orato_fmt() {
   case $option in
     --color | --colour) COMPREPLY=($(compgen -W "auto always never" -- "$cur")); return ;;
     --sentence-spacing) COMPREPLY=($(compgen -W "two one keep" -- "$cur")); return ;;
+    --fit) COMPREPLY=($(compgen -W "greedy best" -- "$cur")); return ;;
     --width | --indent | --prefix) return ;;
   esac
   case $prev in

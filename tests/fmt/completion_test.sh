@@ -32,5 +32,6 @@ expect "--tagged-paragraph" --tag
 expect "always" --color = al
 expect "auto always never" --color =
 expect "keep" --sentence-spacing=k
+expect "best" --fit=b
 expect "" -w 7
 exit $failed

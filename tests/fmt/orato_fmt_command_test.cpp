@@ -120,6 +120,17 @@ const std::vector<Case> kFormatting = {
      {"-w", "12", "--cut-long-words"},
      "see https://example.org/a/b ok\n",
      "see\nhttps://exam\nple.org/a/b\nok\n"},
+    // Breaking.
+    {"--fit=best evens the gaps greedy leaves loose",
+     {"-w", "20", "--fit=best"},
+     "aaa bb cc ddddd eeeeee ffff gg hhhhh i jjj kkkk lll mmmmm nnn oo pppppp qq rrr ss tttt\n",
+     "aaa   bb   cc  ddddd\neeeeee ffff gg hhhhh\ni jjj kkkk lll mmmmm\nnnn oo pppppp qq rrr\n"
+     "ss tttt\n"},
+    {"--fit=greedy, the default",
+     {"-w", "20", "--fit=best", "--fit=greedy"},
+     "aaa bb cc ddddd eeeeee ffff gg hhhhh i jjj kkkk lll mmmmm nnn oo pppppp qq rrr ss tttt\n",
+     "aaa   bb   cc  ddddd\neeeeee     ffff   gg\nhhhhh i   jjj   kkkk\nlll mmmmm   nnn   oo\n"
+     "pppppp qq   rrr   ss\ntttt\n"},
     // Unicode widths.
     {"CJK breaks between characters",
      {"-w", "10", "--no-justify"},
@@ -257,6 +268,7 @@ TEST(OratoFmtCommand, WrongCommandLinesEndWithCodeTwoBeforeAnyOutput) {
       {{"--indent=-1"}, "'-1'"},
       {{"--color=sometimes"}, "'sometimes'"},
       {{"--sentence-spacing=three"}, "'three'"},
+      {{"--fit=tight"}, "'tight'"},
       {{"--justify=yes"}, "--justify=yes"},
       {{"/nonexistent", "-x"}, "'-x'"},
   };
