@@ -1,5 +1,6 @@
 #include "orato/flow/best_fit.h"
 
+#include <cstdint>
 #include <limits>
 
 namespace orato::flow {
@@ -7,8 +8,13 @@ namespace {
 
 constexpr double kUnreached = std::numeric_limits<double>::infinity();
 
+// Through a signed integer, which converts in one instruction.
+double AsDouble(std::size_t n) noexcept {
+  return static_cast<double>(static_cast<std::int64_t>(n));
+}
+
 double Square(std::size_t n) noexcept {
-  const auto d = static_cast<double>(n);
+  const double d = AsDouble(n);
   return d * d;
 }
 
@@ -24,15 +30,18 @@ double LineBadness(std::size_t columns, std::size_t blanks, std::size_t width, b
   constexpr double kUneven = 12;      // gaps that differ by one
   constexpr double kPiled = 60;       // per square of the blanks a second pass piles up
   constexpr double kUnwidened = 600;  // a line the passes leave short
-  const double unit = Square(width);
   const std::size_t slack = columns < width ? width - columns : 0;
-  const double badness = kLine * unit + Square(slack);
-  if (slack == 0) return badness;
   // Orato's passes cannot widen a line with fewer than two blanks; one pass puts at most a
   // blank into each blank but one, evenly; the next counts the blanks it widened twice.
-  if (blanks <= 1) return badness + kUnwidened * unit;
-  if (slack < blanks) return badness + kUneven * unit;
-  return badness + 2 * kUneven * unit + kPiled * unit * Square(slack - blanks + 1);
+  // Without branches, as the breaker weighs many lines.
+  const double loose = slack > 0;
+  const double narrow = blanks <= 1;
+  const double piled = slack >= blanks;
+  const double over = piled * (AsDouble(slack) - AsDouble(blanks) + 1);
+  const double weight =
+      kLine + loose * (narrow * kUnwidened +
+                       (1 - narrow) * (kUneven + piled * (kUneven + kPiled * over * over)));
+  return weight * Square(width) + Square(slack);
 }
 
 double CutBadness(std::size_t width) noexcept {
@@ -102,22 +111,31 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   const auto gaps = pending.Gaps();
   const std::size_t breaks = gaps.size() + 1;  // break j + 1 is at gap j
   const std::size_t end = breaks;              // the paragraph's end, as a break
-  auto start_column = [&](std::size_t j) {
-    return j == 0 ? 0 : gaps[j - 1].column + gaps[j - 1].blanks;
-  };
-  auto end_column = [&](std::size_t b) { return b < end ? gaps[b - 1].column : pending.Columns(); };
 
-  first_end_.resize(breaks);
+  // Where a line that ends at each break ends, and where one that begins there begins.
+  ends_.resize(breaks + 1);
+  starts_.resize(breaks);
+  starts_[0] = {0, 0, 0, 0, false};
+  for (std::size_t k = 0; k < gaps.size(); ++k) {
+    ends_[k + 1] = gaps[k].column;
+    // A paragraph indent, at column 0, is not widened.
+    starts_[k + 1] = {gaps[k].column + gaps[k].blanks, 0, 0,
+                      starts_[k].blanks_before + (gaps[k].column == 0 ? 0 : gaps[k].blanks), false};
+  }
+  ends_[end] = pending.Columns();
   cut_rest_.resize(breaks);
   cuts_.resize(breaks);
   cut_cost_.resize(breaks);
   for (std::size_t j = 0; j < breaks; ++j) {
+    LineStart& s = starts_[j];
     std::size_t b = j + 1;
-    while (b < end && end_column(b) <= start_column(j)) ++b;
-    first_end_[j] = b;
+    while (b < end && ends_[b] <= s.column) ++b;
+    s.first_end = b;
+    s.first = ends_[b] - s.column;
+    s.same_word = j > 0 && starts_[j - 1].first_end == b;
     cuts_[j] = 0;
     cut_cost_[j] = 0;
-    std::size_t rest = end_column(b) - start_column(j);
+    std::size_t rest = s.first;
     if (rest > width && long_words_ == LongWords::kCut) {
       // Cut where each line is full, as HardCut will.
       std::size_t at = j == 0 ? 0 : gaps[j - 1].End();
@@ -132,52 +150,53 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
     cut_rest_[j] = rest;
   }
 
-  blanks_before_.resize(breaks);
-  blanks_before_[0] = 0;
-  for (std::size_t k = 0; k < gaps.size(); ++k) {
-    // A paragraph indent, at column 0, is not widened.
-    blanks_before_[k + 1] = blanks_before_[k] + (gaps[k].column == 0 ? 0 : gaps[k].blanks);
-  }
   cost_.assign(breaks + 1, kUnreached);
   from_.resize(breaks + 1);
   cost_[0] = 0;
   for (std::size_t b = 1; b <= end; ++b) {
     const bool last = b == end;
-    const std::size_t end_at = end_column(b);
-    auto relax = [&](std::size_t j, double badness) {
-      const double c = cost_[j] + badness;
-      if (c < cost_[b]) {
-        cost_[b] = c;
-        from_[b] = j;
-      }
-    };
+    const std::size_t end_at = ends_[b];
+    const std::size_t blanks_to = starts_[b - 1].blanks_before;
+    double best = kUnreached;
+    std::size_t from = 0;
     for (std::size_t j = b; j-- > 0;) {
-      const std::size_t blanks = blanks_before_[b - 1] - blanks_before_[j];
-      const std::size_t start = start_column(j);
-      const std::size_t columns = end_at - start;
+      const LineStart& s = starts_[j];
+      const std::size_t columns = end_at - s.column;
       if (columns == 0) continue;  // no empty lines
-      // An earlier line that begins with the same word (behind an indent) may still do.
-      const bool same_word = j > 0 && first_end_[j - 1] == first_end_[j];
-      const std::size_t first = end_column(first_end_[j]) - start;
-      if (first > width) {
-        // A word wider than the line begins this one, and no earlier line can hold it.
+      // The blanks of the gaps inside the line: those after break j up to gap b - 1.
+      const std::size_t blanks = blanks_to - s.blanks_before;
+      double badness;
+      if (s.first > width) {
+        // A word wider than the line begins this one, and no earlier line can hold it,
+        // unless it begins with the same word.
+        bool fits = false;
         if (long_words_ == LongWords::kCut) {
-          const std::size_t cut_columns = columns - first + cut_rest_[j];
-          if (cut_columns <= width) {
-            relax(j, cut_cost_[j] + LineBadness(cut_columns, blanks, width, last));
-          }
-        } else if (b == first_end_[j]) {
-          relax(j, LineBadness(columns, blanks, width, last));
+          const std::size_t cut_columns = columns - s.first + cut_rest_[j];
+          fits = cut_columns <= width;
+          badness = cut_cost_[j] + LineBadness(cut_columns, blanks, width, last);
+        } else {
+          fits = b == s.first_end;
+          badness = LineBadness(columns, blanks, width, last);
         }
-        if (same_word) continue;
+        if (fits && cost_[j] + badness < best) {
+          best = cost_[j] + badness;
+          from = j;
+        }
+        if (s.same_word) continue;
         break;
       }
-      if (columns <= width) {
-        relax(j, LineBadness(columns, blanks, width, last));
-      } else if (!same_word) {
+      if (columns > width) {
+        if (s.same_word) continue;
         break;
+      }
+      badness = cost_[j] + LineBadness(columns, blanks, width, last);
+      if (badness < best) {
+        best = badness;
+        from = j;
       }
     }
+    cost_[b] = best;
+    from_[b] = from;
   }
 
   plan_.clear();

@@ -67,14 +67,22 @@ class BestFitBreaker final : public BreakChooser {
   Split Taken(const PendingLine& pending, const Split& split) noexcept;
 
   LongWords long_words_;
-  // The dynamic programme, by break: before the text (0) and at each gap (k + 1).
-  std::vector<std::size_t> blanks_before_;  // of the gaps before each break
+  // A line that begins at a break: before the text (0) or after gap j - 1 (j).
+  struct LineStart {
+    std::size_t column;         // where it begins
+    std::size_t first;          // the columns of its first word
+    std::size_t first_end;      // the break at that word's end
+    std::size_t blanks_before;  // the blanks of the gaps before it, indents aside
+    bool same_word;             // a line from the break before begins with that word too
+  };
+  // The dynamic programme, by break; a line that ends at break b ends at ends_[b].
+  std::vector<LineStart> starts_;
+  std::vector<std::size_t> ends_;
+  std::vector<std::size_t> cut_rest_;  // the first word's columns left after its cuts
+  std::vector<std::uint32_t> cuts_;    // the cuts it needs
+  std::vector<double> cut_cost_;
   std::vector<double> cost_;
   std::vector<std::size_t> from_;
-  std::vector<std::size_t> first_end_;  // the break that ends the line's first word
-  std::vector<std::size_t> cut_rest_;   // that word's columns left after its cuts
-  std::vector<std::uint32_t> cuts_;     // the cuts it needs
-  std::vector<double> cut_cost_;
   std::vector<Line> plan_;  // in reverse: the next line last
 
   bool valid_ = false;
