@@ -42,7 +42,7 @@ double ReferenceBestBadness(const flow::PendingLine& paragraph, std::size_t widt
         std::size_t left = word;
         std::size_t at = j == 0 ? 0 : gaps[j - 1].End();
         while (left > width) {
-          const flow::FitCut cut = flow::CutToFit(paragraph.Bytes().substr(at), width);
+          const flow::FitCut cut = flow::CutToFit(paragraph, at, width);
           at += cut.bytes;
           left -= cut.columns;
           cost += flow::LineBadness(cut.columns, 0, width, false) + flow::CutBadness(width);
