@@ -4,11 +4,10 @@
 // The idiom: a small descendant of StreamSayOb that puts something of its own in front of
 // a paragraph's first line (here the option's name) by replacing PutIndented, and lets
 // the formatter break everything else.
+#include <orato/flow/terminal.h>
 #include <orato/formatter/stream_say_ob.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -69,28 +68,16 @@ class HelpSayOb : public orato::StreamSayOb {
   std::string_view name_;
 };
 
-int TerminalColumns() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  if (const char* columns = std::getenv("COLUMNS")) {
-    if (const int n = std::atoi(columns); n > 0) return n;
-  }
-  return 80;
-}
-
-// Colour for a terminal, unless NO_COLOR asks for none.
-orato::AttrOutput ColoursFor(int fd) {
-  const char* no_colour = std::getenv("NO_COLOR");
-  const bool wanted = isatty(fd) == 1 && (no_colour == nullptr || *no_colour == '\0');
-  return wanted ? orato::AttrOutput::kAnsi : orato::AttrOutput::kPlain;
-}
-
 }  // namespace
 
 int main() {
   std::cout << "Usage: tidy [OPTION]... [FILE]...\n"
                "Reflow the paragraphs of each FILE to standard output.\n\n";
-  HelpSayOb help(std::cout, ColoursFor(STDOUT_FILENO), TerminalColumns(), 24);
+  // The terminal's width (its window, else COLUMNS, else 80) and whether it wants colour (a
+  // terminal, NO_COLOR unset or empty): the library's helpers for both.
+  const auto colours =
+      orato::ColourWanted(STDOUT_FILENO) ? orato::AttrOutput::kAnsi : orato::AttrOutput::kPlain;
+  HelpSayOb help(std::cout, colours, static_cast<int>(orato::TerminalColumns(STDOUT_FILENO)), 24);
   help.Option("-w, --width=N",
               "columns of text in a line, 1 to 255; the default is the terminal's width, or "
               "80 where there is no terminal.");
