@@ -16,6 +16,13 @@
 #include <emmintrin.h>
 #endif
 
+// The operations are a few instructions each: worth inlining wherever they are used.
+#if defined(__GNUC__)
+#define ORATO_BLOCK_OP __attribute__((always_inline)) inline
+#else
+#define ORATO_BLOCK_OP inline
+#endif
+
 namespace orato {
 
 inline constexpr int kBlockBytes = 16;
@@ -31,16 +38,16 @@ struct BlockClass {
 // The block primitives, a byte at a time. Each reads the 16 bytes at `block`.
 struct PlainBlocks {
   // Bit i: byte i equals value.
-  static unsigned Equal(const std::uint8_t* block, std::uint8_t value) noexcept {
+  ORATO_BLOCK_OP static unsigned Equal(const std::uint8_t* block, std::uint8_t value) noexcept {
     unsigned m = 0;
     for (int i = 0; i < kBlockBytes; ++i) m |= unsigned{block[i] == value} << i;
     return m;
   }
-  static BlockClass Classify(const std::uint8_t* block) noexcept {
+  ORATO_BLOCK_OP static BlockClass Classify(const std::uint8_t* block) noexcept {
     return {Equal(block, kBlankByte), Equal(block, kMarkerByte)};
   }
   // Copies the block to `to` (16 bytes) and gives Equal of it.
-  static unsigned CopyEqual(std::uint8_t* to, const std::uint8_t* block,
+  ORATO_BLOCK_OP static unsigned CopyEqual(std::uint8_t* to, const std::uint8_t* block,
                             std::uint8_t value) noexcept {
     std::memcpy(to, block, kBlockBytes);
     return Equal(block, value);
@@ -50,21 +57,21 @@ struct PlainBlocks {
 #ifdef ORATO_SSE2_BLOCKS
 // The same with SSE2, one compare for the whole block.
 struct Sse2Blocks {
-  static __m128i Load(const std::uint8_t* block) noexcept {
+  ORATO_BLOCK_OP static __m128i Load(const std::uint8_t* block) noexcept {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
   }
-  static unsigned Mask(__m128i v, std::uint8_t value) noexcept {
+  ORATO_BLOCK_OP static unsigned Mask(__m128i v, std::uint8_t value) noexcept {
     return static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value)))));
   }
-  static unsigned Equal(const std::uint8_t* block, std::uint8_t value) noexcept {
+  ORATO_BLOCK_OP static unsigned Equal(const std::uint8_t* block, std::uint8_t value) noexcept {
     return Mask(Load(block), value);
   }
-  static BlockClass Classify(const std::uint8_t* block) noexcept {
+  ORATO_BLOCK_OP static BlockClass Classify(const std::uint8_t* block) noexcept {
     const __m128i v = Load(block);
     return {Mask(v, kBlankByte), Mask(v, kMarkerByte)};
   }
-  static unsigned CopyEqual(std::uint8_t* to, const std::uint8_t* block,
+  ORATO_BLOCK_OP static unsigned CopyEqual(std::uint8_t* to, const std::uint8_t* block,
                             std::uint8_t value) noexcept {
     const __m128i v = Load(block);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
@@ -79,7 +86,7 @@ using Blocks = PlainBlocks;
 // Bit i: the byte at index block + i, for indexes below length, equals value. Reads no
 // byte at or past length.
 template <class B = Blocks>
-unsigned ByteMask(const std::uint8_t* bytes, int block, int length, std::uint8_t value) noexcept {
+ORATO_BLOCK_OP unsigned ByteMask(const std::uint8_t* bytes, int block, int length, std::uint8_t value) noexcept {
   if (block + kBlockBytes <= length) return B::Equal(bytes + block, value);
   if (length >= kBlockBytes) {
     // The block that ends at length, shifted to start at `block`.
@@ -94,7 +101,7 @@ unsigned ByteMask(const std::uint8_t* bytes, int block, int length, std::uint8_t
 // The same, reading the 16 bytes from index block whatever length is: they must be
 // readable.
 template <class B = Blocks>
-unsigned ByteMaskInBlock(const std::uint8_t* bytes, int block, int length,
+ORATO_BLOCK_OP unsigned ByteMaskInBlock(const std::uint8_t* bytes, int block, int length,
                          std::uint8_t value) noexcept {
   const unsigned m = B::Equal(bytes + block, value);
   return length - block >= kBlockBytes ? m : m & ((1u << (length - block)) - 1);
@@ -102,7 +109,7 @@ unsigned ByteMaskInBlock(const std::uint8_t* bytes, int block, int length,
 
 // ByteMask of the bytes of a text, in one block wherever the text's 255 bytes allow.
 template <class B = Blocks>
-unsigned TextByteMask(const std::uint8_t* text_bytes, int block, int length,
+ORATO_BLOCK_OP unsigned TextByteMask(const std::uint8_t* text_bytes, int block, int length,
                       std::uint8_t value) noexcept {
   return block <= Text::kCapacity - kBlockBytes
              ? ByteMaskInBlock<B>(text_bytes, block, length, value)
@@ -110,19 +117,19 @@ unsigned TextByteMask(const std::uint8_t* text_bytes, int block, int length,
 }
 
 template <class B = Blocks>
-unsigned BlankMask(const std::uint8_t* bytes, int block, int length) noexcept {
+ORATO_BLOCK_OP unsigned BlankMask(const std::uint8_t* bytes, int block, int length) noexcept {
   return ByteMask<B>(bytes, block, length, kBlankByte);
 }
 
 template <class B = Blocks>
-unsigned MarkerMask(const std::uint8_t* bytes, int block, int length) noexcept {
+ORATO_BLOCK_OP unsigned MarkerMask(const std::uint8_t* bytes, int block, int length) noexcept {
   return ByteMask<B>(bytes, block, length, kMarkerByte);
 }
 
 // The blanks and markers of the block at index block, bits at or past length clear. The
 // bytes must be readable up to 15 past length.
 template <class B = Blocks>
-BlockClass ClassifyBlock(const std::uint8_t* bytes, int block, int length) noexcept {
+ORATO_BLOCK_OP BlockClass ClassifyBlock(const std::uint8_t* bytes, int block, int length) noexcept {
   BlockClass c = B::Classify(bytes + block);
   if (length - block < kBlockBytes) {
     const unsigned in = (1u << (length - block)) - 1;

@@ -29,53 +29,42 @@ struct CodeCount {
   }
 
   // Counts on through the first length bytes, of which those before `next` are as they
-  // were when counted. markers(from, end) gives the markers among the bytes from index
-  // from up to end, at most 64, bit i for the byte at from + i.
-  template <class Markers>
+  // were when counted. markers(from) gives the markers among the kSpan bytes (16 to 64)
+  // from index from on, bit i for the byte at from + i, none at or past length.
+  template <int kSpan, class Markers>
   void CountOn(int length, Markers markers) noexcept {
     int limit = Limit();
-    int at = next;
-    int counted = codes;
-    bool ended = false;
-    while (!ended && at < std::min(length, limit)) {
-      const int from = at;
-      // The bytes looked at: the limit may move on past them as codes are counted.
-      const int seen = std::min(from + 64, std::min(length, limit));
-      std::uint64_t found = markers(from, seen);
-      for (;;) {
-        const int end = std::min(length, limit);
-        if (found == 0) {
-          at = std::max(at, seen);
-          break;
-        }
+    int end = std::min(length, limit);
+    int at = next;  // where the next code may start
+    for (int from = at; from < end; from += kSpan) {
+      std::uint64_t found = markers(from);
+      const int skip = at - from;  // the bytes of this span before `at`
+      if (skip > 0) found = skip >= 64 ? 0 : found & (~std::uint64_t{0} << skip);
+      while (found != 0) {
         const int marker = from + std::countr_zero(found);
         if (marker >= end) {
-          at = end;
-          ended = true;
-          break;
+          next = static_cast<std::uint8_t>(end);
+          return;
         }
-        ++counted;
+        ++codes;
         limit += 2;
-        at = marker + 2;  // past its attribute byte, whatever that is
-        const int skip = at - from;
-        found = skip >= 64 ? 0 : found & (~std::uint64_t{0} << skip);
+        end = std::min(length, limit);
+        at = marker + 2;
+        // The marker and its attribute byte, whatever that is, are done with.
+        const std::uint64_t bit = found & (~found + 1);
+        found &= ~(bit | bit << 1);
       }
     }
-    codes = static_cast<std::uint8_t>(counted);
     // 256 after a marker in the last byte; no byte can follow that one.
-    next = static_cast<std::uint8_t>(std::min(at, Text::kCapacity));
+    next = static_cast<std::uint8_t>(std::min(std::max(at, end), Text::kCapacity));
   }
 
-  // The same through a text, read in whole blocks where it has the bytes for them.
+  // The same through a text, a block at a time.
   void CountOn(const Text& text) noexcept {
     const std::uint8_t* const bytes = text.Bytes();
     const int length = text.Length();
-    CountOn(length, [bytes, length](int from, int end) {
-      std::uint64_t bits = 0;
-      for (int i = 0; i < 64 && from + i < end; i += kBlockBytes) {
-        bits |= std::uint64_t{TextByteMask(bytes, from + i, length, kMarkerByte)} << i;
-      }
-      return bits;
+    CountOn<kBlockBytes>(length, [bytes, length](int from) {
+      return std::uint64_t{TextByteMask(bytes, from, length, kMarkerByte)};
     });
   }
 };

@@ -70,7 +70,7 @@ struct LineMap {
 
   int EffectiveWidth(std::uint8_t width) const noexcept {
     CodeCount count{width};
-    count.CountOn(length, [this](int from, int) { return MarkersFrom(from); });
+    count.CountOn<64>(length, [this](int from) { return MarkersFrom(from); });
     return count.Width();
   }
 
@@ -152,8 +152,9 @@ Text SayOb::Justify(Text line) noexcept {
 }
 
 void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept {
-  // A working copy, which the passes go to and from, for a line too long to be read in
-  // whole blocks where it is.
+  // The passes go from one working copy to the other; the first copy is `to` itself
+  // wherever whole blocks fit in it. A line too long to be read in whole blocks where it
+  // is starts as a copy.
   alignas(kBlockBytes) std::uint8_t line[2][kScratchBytes];
   if (justify_ && length > kBlockSafeLength) {
     std::memcpy(line[1], from, static_cast<std::size_t>(length));
@@ -164,17 +165,18 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept
     LineMap map;
     map.Map(from, length);
     int w = map.EffectiveWidth(width_);
+    std::uint8_t* const copies[2] = {w <= kBlockSafeLength ? to.Bytes() : line[0], line[1]};
     // A pass that meets fewer than two blanks inserts none. Two such passes in a row, one
     // each way, leave the line and the direction as they were, so nothing more could
     // change it: the line goes out as it is.
     for (int fruitless = 0, next = 0; length < w && fruitless < 2;) {
-      const int inserted = Pass(from, map, w, line[next]);
+      const int inserted = Pass(from, map, w, copies[next]);
       if (inserted == 0) {
         ++fruitless;
         continue;
       }
       fruitless = 0;
-      from = line[next];
+      from = copies[next];
       next = 1 - next;
       length += inserted;
       // Every code has moved right or stayed, so the width counted afresh is no greater:
@@ -184,7 +186,7 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept
       w = map.EffectiveWidth(width_);
     }
   }
-  CopyLine(to.Bytes(), from, length);
+  if (from != to.Bytes()) CopyLine(to.Bytes(), from, length);
   to.SetLength(length);
 }
 

@@ -40,7 +40,7 @@ bool HoldsNewMark(const Text& t) noexcept {
 
 }  // namespace
 
-std::uint8_t SayOb::BufferWidth() noexcept {
+inline std::uint8_t SayOb::BufferWidth() noexcept {
   if (buf_.Length() != left_length_ || counted_width_ != width_ || counted_next_ > buf_.Length())
     ForgetCount();
   CodeCount count{counted_width_, counted_codes_, counted_next_};
@@ -140,22 +140,22 @@ Text SayOb::CutLine(std::uint8_t e) {
   return line;
 }
 
+void SayOb::SayAfterMark(const Text& text) {
+  if (StartsWithIndent(text)) SayLn(Text());
+  FeedText(text);
+}
+
 void SayOb::Say(const Text& text) {
   // The mark's replacement needs a copy, and so does the buffer itself, which a paragraph
   // start empties.
   const bool marked = HoldsNewMark(text);
-  if (marked || &text == &buf_) {
-    Text copy = text;
-    if (marked) ReplaceFirst(copy, kNewMark, kIndent);
-    SayAfterMark(copy);
-  } else {
+  if (!marked && &text != &buf_) {
     SayAfterMark(text);
+    return;
   }
-}
-
-void SayOb::SayAfterMark(const Text& text) {
-  if (StartsWithIndent(text)) SayLn(Text());
-  FeedText(text);
+  Text copy = text;
+  if (marked) ReplaceFirst(copy, kNewMark, kIndent);
+  SayAfterMark(copy);
 }
 
 void SayOb::SayLn(const Text& text) {
