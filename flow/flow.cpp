@@ -122,7 +122,14 @@ void Flow::SayAttr(std::string_view text, const Style& style) {
 }
 
 void Flow::SayLn(std::string_view text) {
-  Piece(text, style_);
+  if (open_ && text.find_first_not_of(' ') == std::string_view::npos) {
+    // As in the classic formatter, the closing join of blanks and a code with nothing
+    // after them is no text: the lines are cut from what was pending before it, never
+    // because of it, and it adds nothing that shows.
+    BreakFullLines(false);
+  } else {
+    Piece(text, style_);
+  }
   EndParagraph();
 }
 

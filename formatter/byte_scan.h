@@ -48,7 +48,7 @@ struct PlainBlocks {
   }
   // Copies the block to `to` (16 bytes) and gives Equal of it.
   ORATO_BLOCK_OP static unsigned CopyEqual(std::uint8_t* to, const std::uint8_t* block,
-                            std::uint8_t value) noexcept {
+                                           std::uint8_t value) noexcept {
     std::memcpy(to, block, kBlockBytes);
     return Equal(block, value);
   }
@@ -72,7 +72,7 @@ struct Sse2Blocks {
     return {Mask(v, kBlankByte), Mask(v, kMarkerByte)};
   }
   ORATO_BLOCK_OP static unsigned CopyEqual(std::uint8_t* to, const std::uint8_t* block,
-                            std::uint8_t value) noexcept {
+                                           std::uint8_t value) noexcept {
     const __m128i v = Load(block);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
     return Mask(v, value);
@@ -86,7 +86,8 @@ using Blocks = PlainBlocks;
 // Bit i: the byte at index block + i, for indexes below length, equals value. Reads no
 // byte at or past length.
 template <class B = Blocks>
-ORATO_BLOCK_OP unsigned ByteMask(const std::uint8_t* bytes, int block, int length, std::uint8_t value) noexcept {
+ORATO_BLOCK_OP unsigned ByteMask(const std::uint8_t* bytes, int block, int length,
+                                 std::uint8_t value) noexcept {
   if (block + kBlockBytes <= length) return B::Equal(bytes + block, value);
   if (length >= kBlockBytes) {
     // The block that ends at length, shifted to start at `block`.
@@ -102,7 +103,7 @@ ORATO_BLOCK_OP unsigned ByteMask(const std::uint8_t* bytes, int block, int lengt
 // readable.
 template <class B = Blocks>
 ORATO_BLOCK_OP unsigned ByteMaskInBlock(const std::uint8_t* bytes, int block, int length,
-                         std::uint8_t value) noexcept {
+                                        std::uint8_t value) noexcept {
   const unsigned m = B::Equal(bytes + block, value);
   return length - block >= kBlockBytes ? m : m & ((1u << (length - block)) - 1);
 }
@@ -110,7 +111,7 @@ ORATO_BLOCK_OP unsigned ByteMaskInBlock(const std::uint8_t* bytes, int block, in
 // ByteMask of the bytes of a text, in one block wherever the text's 255 bytes allow.
 template <class B = Blocks>
 ORATO_BLOCK_OP unsigned TextByteMask(const std::uint8_t* text_bytes, int block, int length,
-                      std::uint8_t value) noexcept {
+                                     std::uint8_t value) noexcept {
   return block <= Text::kCapacity - kBlockBytes
              ? ByteMaskInBlock<B>(text_bytes, block, length, value)
              : ByteMask<B>(text_bytes, block, length, value);

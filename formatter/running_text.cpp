@@ -38,6 +38,21 @@ bool HoldsNewMark(const Text& t) noexcept {
   return false;
 }
 
+// The end of the bytes from index from up to length once their trailing blanks are gone.
+// A 0x20 right after a marker is a code's attribute byte, a colour, as for the breaks.
+int EndWithoutBlanks(const std::uint8_t* bytes, int from, int length) noexcept {
+  int end = length;
+  while (end > from && bytes[end - 1] == kBlank && !(end >= 2 && bytes[end - 2] == SayOb::kMarker))
+    --end;
+  return end;
+}
+
+bool IsBlank(const Text& t) noexcept {
+  for (int p = 1; p <= t.Length(); ++p)
+    if (t.At(p) != kBlank) return false;
+  return true;
+}
+
 }  // namespace
 
 inline std::uint8_t SayOb::BufferWidth() noexcept {
@@ -51,9 +66,14 @@ inline std::uint8_t SayOb::BufferWidth() noexcept {
 }
 
 void SayOb::FeedText(const Text& text) {
+  Join(text);
+  Flush();
+}
+
+void SayOb::Join(const Text& text) {
   if (&text == &buf_) {  // the buffer changes before the text is appended
     const Text copy = text;
-    FeedText(copy);
+    Join(copy);
     return;
   }
   // Into the buffer: the same as appending the join blanks and the piece (a code and the
@@ -84,8 +104,11 @@ void SayOb::FeedText(const Text& text) {
     PutByte(buf_, attr_);
     AppendText(text);
   }
-  TrimEnd(kBlank);
+  buf_.SetLength(EndWithoutBlanks(buf_.Bytes(), 0, buf_.Length()));
   left_length_ = static_cast<std::uint8_t>(buf_.Length());
+}
+
+void SayOb::Flush() {
   // Ends once the buffer is within the width measured in the same step, even if it was
   // measured with codes that have just left with the line.
   for (;;) {
@@ -123,8 +146,7 @@ Text SayOb::CutLine(std::uint8_t e) {
   // TrimBoth of the rest, found before it moves to the front in one go.
   int rest = q + 1;
   while (rest <= length && bytes[rest - 1] == kBlank) ++rest;
-  int last = length;
-  while (last >= rest && bytes[last - 1] == kBlank) --last;
+  const int last = rest <= length ? EndWithoutBlanks(bytes, rest - 1, length) : length;
   const int kept = last - rest + 1;
   if (kept > 0) {
     std::uint8_t* const to = buf_.Bytes();
@@ -159,7 +181,14 @@ void SayOb::Say(const Text& text) {
 }
 
 void SayOb::SayLn(const Text& text) {
-  FeedText(text);
+  if (IsBlank(text)) {
+    // The closing join, blanks and a code with nothing after them, is no text: the lines
+    // are cut from what was pending before it, never because of it.
+    Flush();
+    Join(text);
+  } else {
+    FeedText(text);
+  }
   const bool justify = justify_;
   justify_ = false;
   PutIndented(buf_);

@@ -89,6 +89,10 @@ class SayOb : public TextLine {
   std::uint8_t EffectiveWidth(const Text& text) const noexcept;
   // Appends one piece and writes every line that has become full.
   void FeedText(const Text& text);
+  // The two halves of FeedText: appending the piece after its join blanks, and writing the
+  // lines that are full.
+  void Join(const Text& text);
+  void Flush();
   // Takes the first line, of at most e bytes, out of the buffer, justified.
   Text CutLine(std::uint8_t e);
   // Widens a line to the full width by spreading blanks, when justification is on. A line

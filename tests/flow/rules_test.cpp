@@ -51,12 +51,12 @@ const RuleCase kRuleCases[] = {
      {.width = 10},
      {Say("aaaa bbbbb ccc")},
      {"aaaa", "bbbbb ccc"}},
-    // The classic rule: the empty piece's code lies past the line that the join blank
-    // fills, so the pending text is cut and the code alone is the last line.
-    {"AnEmptySayLnAfterALineThatTheJoinFillsAddsABlankLine",
+    // The classic rule: the closing join, though it fills the line, is no text, so the
+    // pending text stays the last line.
+    {"AnEmptySayLnAfterALineThatTheJoinFillsAddsNoBlankLine",
      {.width = 10},
      {Say("aaaa bbbbb ccc"), SayLn()},
-     {"aaaa", "bbbbb ccc", ""}},
+     {"aaaa", "bbbbb ccc"}},
     {"AWordWiderThanTheLineIsCut",
      {.width = 10},
      {Say("abcdefghijklmnopqrstuvwxyz"), SayLn()},

@@ -14,6 +14,15 @@ int BlanksFrom(const Text& t, int first) {
 
 }  // namespace
 
+bool IsCodeAttribute(const Text& t, int pos) {
+  return pos > 1 && t.At(pos - 1) == kMarker;
+}
+
+void ReferenceTrimEnd(Text& t) {
+  while (!t.Empty() && t.At(t.Length()) == kBlank && !IsCodeAttribute(t, t.Length()))
+    t.SetLength(t.Length() - 1);
+}
+
 int ReferenceEffectiveWidth(const Text& line, int width) {
   int w = width == 0 ? 1 : width;
   if (line.Empty()) return w;
@@ -81,7 +90,7 @@ Text ReferenceCutLine(Text& buf, int e, int width, bool justify, bool& forward) 
   const Text line = ReferenceJustify(buf.Copy(1, q), width, justify, forward);
   buf = buf.Copy(q + 1, Text::kCapacity);
   while (!buf.Empty() && buf.At(1) == kBlank) buf = buf.Copy(2, Text::kCapacity);
-  while (!buf.Empty() && buf.At(buf.Length()) == kBlank) buf.SetLength(buf.Length() - 1);
+  ReferenceTrimEnd(buf);
   return line;
 }
 

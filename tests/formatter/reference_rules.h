@@ -16,8 +16,16 @@ int ReferenceEffectiveWidth(const Text& line, int width);
 // that two passes in a row, one each way, leave unchanged comes back as it is.
 Text ReferenceJustify(Text line, int width, bool justify, bool& forward);
 
+// Whether the byte at position pos is a code's attribute byte: it directly follows a
+// marker, as for the breaks of CutLine.
+bool IsCodeAttribute(const Text& t, int pos);
+
+// The trailing blanks of t removed; a code's attribute byte is never one, whatever its
+// value.
+void ReferenceTrimEnd(Text& t);
+
 // CutLine of e on buf: the first line, justified, out of buf, whose rest loses its
-// leading and trailing blanks.
+// leading and trailing blanks (ReferenceTrimEnd).
 Text ReferenceCutLine(Text& buf, int e, int width, bool justify, bool& forward);
 
 }  // namespace orato::testing

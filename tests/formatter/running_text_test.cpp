@@ -93,7 +93,7 @@ TEST_F(RunningTextTest, PiecesJoinWithOneBlankOrTwoAfterASentenceEnd) {
        },
        {},
        "{07}a {07}   b"},
-      {"an attribute byte 0x20 at the end is trimmed like a blank",
+      {"an attribute byte 0x20 at the end is a colour, not a blank to trim",
        70,
        [](auto& f) {
          f.SetAttr(0x20);
@@ -101,7 +101,7 @@ TEST_F(RunningTextTest, PiecesJoinWithOneBlankOrTwoAfterASentenceEnd) {
          f.Say("b");
          f.SayLn("");
        },
-       {"{20}{20}b {}"},
+       {"{20} {20}b {20}"},
        ""},
   };
   for (const Case& c : cases) Check(c);
@@ -290,7 +290,7 @@ TEST_F(RunningTextTest, WidthsThatWouldNeverFlushStillEnd) {
   RecordingSayOb zero{0, 0, 1, 0, true, 0x07, 0x07};
   zero.Say("ab cd");
   zero.SayLn("");
-  EXPECT_EQ(zero.lines, (Lines{"{07}a", "b", "c", "d", "{07}"}));
+  EXPECT_EQ(zero.lines, (Lines{"{07}a", "b", "c", "d {07}"}));
 
   // Near 255 with codes the count would wrap; the whole buffer fits on one line anyway.
   for (int width : {252, 253, 254, 255}) {
@@ -303,6 +303,95 @@ TEST_F(RunningTextTest, WidthsThatWouldNeverFlushStillEnd) {
                                  " {07}" + std::string(80, 'c') + " {07}")
         << width;
   }
+}
+
+TEST_F(RunningTextTest, AParagraphEndNeverBreaksItsLastLineAgainNorAddsABlankLine) {
+  const Case cases[] = {
+      {"width - 1 columns pending, then a paragraph",
+       10,
+       [](auto& f) {
+         f.Say("abcdefghi");
+         f.Say("     x");
+         f.SayLn("");
+       },
+       {"{07}abcdefghi {07}", "{07}     x {07}"},
+       ""},
+      {"width columns pending", 10, [](auto& f) { f.SayLn("abcdefghij"); }, {"{07}abcdefghij"}, ""},
+      {"width columns, ended by SayLn of the empty text",
+       10,
+       [](auto& f) {
+         f.Say("abcdefghij");
+         f.SayLn("");
+       },
+       {"{07}abcdefghij {07}"},
+       ""},
+      {"width - 2 after a sentence end, two join blanks",
+       10,
+       [](auto& f) {
+         f.Say("abcdefg.");
+         f.SayLn("   ");
+       },
+       {"{07}abcdefg.  {07}"},
+       ""},
+      {"width - 1 after a sentence end",
+       10,
+       [](auto& f) {
+         f.Say("abc defgh!");
+         f.SayLn("");
+       },
+       {"{07}abc defgh!  {07}"},
+       ""},
+      {"a closing text with characters still breaks the line",
+       10,
+       [](auto& f) {
+         f.Say("abcdefghi");
+         f.SayLn("x");
+       },
+       {"{07}abcdefghi", "{07}x"},
+       ""},
+  };
+  for (const Case& c : cases) Check(c);
+
+  RecordingSayOb f{0, 0, 1, 20, true, 0x07, 0x07};
+  f.Say("The formatter writes lines.");
+  f.SayPara("Next paragraph.");
+  f.SayLn("");
+  EXPECT_EQ(f.lines,
+            (Lines{"{07}The formatter", "writes lines.  {07}", "{07}     Next paragraph.  {07}"}));
+}
+
+TEST_F(RunningTextTest, AnAttributeByte0x20IsAColourNotABlank) {
+  const Case cases[] = {
+      {"the code after a coloured word keeps its attribute",
+       30,
+       [](auto& f) {
+         f.SetAttr(0x20);
+         f.Say("See");
+         f.SayAttr("red", 0x4F);
+         f.Say("now");
+         f.SayLn("");
+       },
+       {"{20}See {20}{4F}red{20} {20}now {20}"},
+       ""},
+      {"also at the end of what a cut leaves",
+       5,
+       [](auto& f) {
+         f.SetAttr(0x20);
+         f.Say(Text("abc de") + Code(0x20));
+         f.Say("f");
+         f.SayLn("");
+       },
+       {"{20}abc", "de{20} {20}f {20}"},
+       ""},
+  };
+  for (const Case& c : cases) Check(c);
+
+  SayOb f{0, 0, 1, 30, false, 0x20, 0x20};
+  f.Say("See");
+  f.SayAttr("red", 0x4F);
+  f.Say("now");
+  f.SayLn("");
+  EXPECT_EQ(RowText(1, 1, 12), "See red now ");
 }
 
 TEST_F(RunningTextTest, FullLinesAreJustifiedAndTheLastLineIsNot) {

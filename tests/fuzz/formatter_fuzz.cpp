@@ -2,8 +2,11 @@
 // recorded (and, if the input says so, also written to the in-memory screen), and checks
 // what must hold for every setting and every text:
 // - every call returns, having written a bounded number of lines;
-// - the buffer never begins or ends with a blank, and SayLn leaves it empty (its 255-byte
-//   limit is the text type's own);
+// - the buffer never begins or ends with a blank (a 0x20 right after a marker is a code's
+//   attribute byte, a colour), and SayLn leaves it empty (its 255-byte limit is the text
+//   type's own);
+// - SayLn of a text of blanks, when what is pending fits its line, writes that as one
+//   line: the closing join never breaks it again;
 // - a line cut out of a full buffer takes at most Width columns (Width 0 counting as 1);
 //   the last line of a paragraph is left out, because the flush may stop with more than
 //   a line pending when the line that left carried codes;
@@ -76,6 +79,7 @@ class CheckedSayOb : public SayOb {
   }
 
   void StartCall() { lines_in_call_ = 0; }
+  int LinesInCall() const { return lines_in_call_; }
 
   // Justify of the text at the formatter's settings against the plain rule; the direction
   // is left as it was, so that the formatter's own lines do not depend on the check.
@@ -97,7 +101,9 @@ class CheckedSayOb : public SayOb {
 
 void CheckBuffer(const SayOb& f) {
   const Text& b = f.Buf();
-  if (!b.Empty() && (b.At(1) == kBlank || b.At(b.Length()) == kBlank))
+  if (b.Empty()) return;
+  const int last = b.Length();
+  if (b.At(1) == kBlank || (b.At(last) == kBlank && !testing::IsCodeAttribute(b, last)))
     Fail("the buffer begins or ends with a blank");
 }
 
@@ -134,10 +140,15 @@ void Append(CheckedSayOb& f, int op, Input& in, std::string& expected) {
     case 0:
       f.Say(text);
       break;
-    case 1:
+    case 1: {
+      const Text& pending = f.Buf();
+      const bool fits = pending.Length() <= testing::ReferenceEffectiveWidth(pending, f.Width()) &&
+                        text.View().find_first_not_of(' ') == std::string_view::npos;
       f.SayLn(text);
       if (!f.Buf().Empty()) Fail("SayLn leaves text pending");
+      if (fits && f.LinesInCall() != 1) Fail("a paragraph end breaks its last line again");
       break;
+    }
     case 2:
       f.SayPara(text);
       break;
