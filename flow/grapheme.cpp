@@ -71,6 +71,32 @@ bool Opens(char32_t cp) noexcept {
   return std::binary_search(std::begin(kOpens), std::end(kOpens), cp);
 }
 
+// The width of a code point that always stands alone as a cluster, when the next one is
+// also such a one or none follows: 1 or 2; 0 for any other code point, which utf8proc
+// then measures. Printable Latin letters, ideographs, kana, Hangul syllables and
+// full-width forms make up most text; none of them is a mark, a joiner, a prepended
+// character, a Hangul jamo or a regional indicator, nor takes the emoji presentation.
+int PlainWidth(char32_t cp) noexcept {
+  if (cp >= 0x20 && cp < 0x7F) return 1;
+  // Less the soft hyphen and the two signs that are also emoji.
+  if (cp >= 0xA0 && cp < 0x300) return cp == 0xAD || cp == 0xA9 || cp == 0xAE ? 0 : 1;
+  if (cp >= 0x4E00 && cp <= 0x9FFF) return 2;
+  if (cp >= 0xAC00 && cp <= 0xD7A3) return 2;
+  // Less two unassigned points and the combining sound marks.
+  if (cp >= 0x3041 && cp <= 0x30FF) return cp >= 0x3097 && cp <= 0x309A ? 0 : 2;
+  // Less the combining tone marks and two signs that are also emoji.
+  if (cp >= 0x3000 && cp <= 0x303E) {
+    return (cp >= 0x302A && cp <= 0x302F) || cp == 0x3030 || cp == 0x303D ? 0 : 2;
+  }
+  if (cp >= 0xFF01 && cp <= 0xFF60) return 2;
+  return 0;
+}
+
+// Kinsoku applies to punctuation and small kana only, none of which is an ideograph.
+bool MayHaveKinsoku(char32_t cp) noexcept {
+  return (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0xFF00 && cp <= 0xFF65);
+}
+
 }  // namespace
 
 Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept {
@@ -80,6 +106,16 @@ Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept {
   const unsigned char* q = p + first_length;
   // A printable ASCII character followed by another, or by the end: the common case.
   if (first < 0x80 && (q == end || *q < 0x80)) return {1, 1, false, false, false};
+  // A plain character followed by another plain one, a blank, a control or the end.
+  if (const int plain = PlainWidth(first); plain > 0) {
+    char32_t next = 0;
+    if (q == end || EndsCluster(*q) || (Decode(q, end, next) > 0 && PlainWidth(next) > 0)) {
+      const bool wide = plain == 2;
+      const bool kinsoku = wide && MayHaveKinsoku(first);
+      return {static_cast<std::size_t>(q - p), static_cast<std::uint8_t>(plain), wide,
+              kinsoku && Closes(first), kinsoku && Opens(first)};
+    }
+  }
 
   int columns = std::max(utf8proc_charwidth(static_cast<utf8proc_int32_t>(first)), 0);
   bool emoji_presentation = false;

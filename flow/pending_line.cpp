@@ -41,7 +41,7 @@ void PendingLine::BeginPiece() {
 
 void PendingLine::AddBlanks(std::size_t count) {
   if (count == 0) return;
-  PushGap({bytes_.size(), count, columns_, positions_});
+  PushGap(bytes_.size(), count, columns_, positions_);
   bytes_.append(count, ' ');
   columns_ += count;
   positions_ += count;
@@ -94,7 +94,7 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
       if (run == kNone) {
         run = chunk + at;
       } else {
-        PushGap({base + run, chunk + at - run, columns_ + run, positions_ + run});
+        PushGap(base + run, chunk + at - run, columns_ + run, positions_ + run);
         run = kNone;
       }
     }
@@ -109,7 +109,7 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
 void PendingLine::AddJoinedWord(std::size_t join, const char* word, std::size_t count) {
   const std::size_t base = bytes_.size();
   if (join > 0) {
-    PushGap({base, join, columns_, positions_});
+    PushGap(base, join, columns_, positions_);
     bytes_.append(join, ' ');
   }
   bytes_.append(word, count);
@@ -151,7 +151,7 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
     if (first_is_open) {
       first_is_open = false;  // its break before was settled when it came
     } else if (wide_breaks && before_wide && c.wide && !c.closes && !before_opens) {
-      PushGap({at, 0, columns_, positions_});
+      PushGap(at, 0, columns_, positions_);
     }
     open_ = at;
     open_columns_ = c.columns;

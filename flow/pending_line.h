@@ -103,7 +103,15 @@ class PendingLine {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   std::string bytes_;
-  void PushGap(const Gap& g) { gaps_.push_back(g); }
+  // Field by field into the vector: a Gap built aside and copied in makes the copy wait for
+  // the stores of its parts.
+  void PushGap(std::size_t offset, std::size_t blanks, std::size_t column, std::size_t position) {
+    Gap& g = gaps_.emplace_back();
+    g.offset = offset;
+    g.blanks = blanks;
+    g.column = column;
+    g.position = position;
+  }
   std::vector<Gap> gaps_;
   std::vector<Mark> marks_;
   struct PieceStart {

@@ -76,13 +76,15 @@ std::size_t Columns(std::string_view text) {
     const utf8proc_ssize_t n = utf8proc_iterate(p, size, &cp);
     if (n <= 0) return static_cast<std::size_t>(-1);
     const bool blank = cp == ' ';
-    if (previous < 0 || blank || previous == ' ' ||
-        utf8proc_grapheme_break_stateful(previous, cp, &state)) {
+    const bool starts = previous < 0 || blank || previous == ' ' ||
+                        utf8proc_grapheme_break_stateful(previous, cp, &state);
+    if (starts) {
       close();
       state = 0;  // afresh with each cluster, as the engine's walk starts
     }
+    // The presentation selector widens the character in front of it, if there is one.
+    if (cp == 0xFE0F && previous >= 0 && previous != ' ' && !starts) vs16 = true;
     cluster = std::max(cluster, utf8proc_charwidth(cp));
-    if (cp == 0xFE0F) vs16 = true;
     if (cp >= 0x1F1E6 && cp <= 0x1F1FF) ++ri;
     previous = cp;
     p += n;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orato/flow/grapheme.h"
 #include "tests/flow/flow_capture.h"
 
 namespace orato::testing {
@@ -88,6 +89,53 @@ TEST(UnicodeTest, TheEngineMeasuresAsTheTestsDo) {
     if (!ValidUtf8(c.text)) continue;
     for (const std::string& line : FlowLines(c.options, {{Call::kSay, c.text}})) {
       EXPECT_LE(Columns(line), c.options.width) << c.name << ": " << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orato::testing
+
+namespace orato::testing {
+namespace {
+
+std::string Utf8(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | cp >> 6);
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | cp >> 12);
+    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | cp >> 18);
+    s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+// Every code point of the first two planes, between two others (a letter and an
+// ideograph): the engine's clusters, fast ones included, take the columns that the
+// tests' own walk over utf8proc gives.
+TEST(ClusterTest, EveryCodePointIsMeasuredAsUtf8procSegmentsIt) {
+  for (char32_t cp = 0xA0; cp < 0x20000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    for (const char* after : {"a", "\u4E00"}) {
+      const std::string text = Utf8(cp) + after;
+      const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+      const unsigned char* const end = p + text.size();
+      std::size_t columns = 0;
+      while (p < end) {
+        const flow::Cluster c = flow::NextCluster(p, end);
+        columns += c.columns;
+        p += c.bytes;
+      }
+      ASSERT_EQ(columns, Columns(text)) << std::hex << "U+" << static_cast<unsigned>(cp);
     }
   }
 }
