@@ -1,6 +1,7 @@
 #include "orato/flow/flow.h"
 
 #include <algorithm>
+#include <bit>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -40,6 +41,49 @@ bool AllPrintableAscii(std::string_view text) noexcept {
     bad |= static_cast<unsigned char>(c < 0x20) | static_cast<unsigned char>(c >= 0x7F);
   }
   return bad == 0;
+}
+
+// The end of the run of cluster bytes (none a blank, a control, DEL or ESC) that begins at
+// p, within limit; high gets the bits of every byte of it, so that bit 7 tells of any byte
+// beyond ASCII.
+const char* RunEnd(const char* p, const char* limit, unsigned char& high) noexcept {
+#ifdef __SSE2__
+  const __m128i above_blank = _mm_set1_epi8(0x21);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  int any_high = 0;
+  while (limit - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // v >= 0x21 unsigned, and not DEL.
+    const __m128i good = _mm_andnot_si128(_mm_cmpeq_epi8(v, del),
+                                          _mm_cmpeq_epi8(_mm_max_epu8(v, above_blank), v));
+    const auto stop = static_cast<unsigned>(~_mm_movemask_epi8(good)) & 0xFFFFu;
+    const unsigned in = stop == 0 ? 0xFFFFu : (1u << std::countr_zero(stop)) - 1;
+    any_high |= _mm_movemask_epi8(v) & static_cast<int>(in);
+    if (stop != 0) {
+      if (any_high != 0) high |= 0x80;
+      return p + std::countr_zero(stop);
+    }
+    p += 16;
+  }
+  if (any_high != 0) high |= 0x80;
+#endif
+  while (p < limit && !flow::EndsCluster(static_cast<unsigned char>(*p))) {
+    high |= static_cast<unsigned char>(*p);
+    ++p;
+  }
+  return p;
+}
+
+// A short word of printable ASCII with no blank and no '@', so that it can hold no mark and
+// start no paragraph: the common piece, checked a byte at a time.
+bool PlainWord(std::string_view text) noexcept {
+  if (text.empty() || text.size() > 64) return false;
+  bool plain = true;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    plain &= c > 0x20 && c < 0x7F && c != '@';
+  }
+  return plain;
 }
 
 bool IsBlank(unsigned char c) noexcept {
@@ -112,6 +156,7 @@ std::size_t Flow::JoinBlanks() const noexcept {
 }
 
 void Flow::Say(std::string_view text) {
+  if (PlainWord(text) && Word(text, style_)) return;
   MarkedPiece(text, style_, 3);
 }
 
@@ -183,18 +228,21 @@ void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
   Piece(text, style, 0, mark);
 }
 
+bool Flow::Word(std::string_view text, const Style& style) {
+  if (style != tail_style_) return false;
+  // The steps of Piece, taken at once.
+  pending_.AddJoinedWord(open_ ? JoinBlanks() : 0, text.data(), text.size());
+  open_ = true;
+  piece_glyphs_ = true;
+  last_glyph_ = static_cast<unsigned char>(text.back());
+  ends_sentence_ = EndsSentence(last_glyph_);
+  BreakFullLines(false);
+  return true;
+}
+
 void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_blanks,
                  std::size_t mark) {
-  if (mark == std::string_view::npos && lead_blanks == 0 && style == tail_style_ && !text.empty() &&
-      text.size() <= kRunBytes && text.find(' ') == std::string_view::npos &&
-      AllPrintableAscii(text)) {
-    // A word: the same steps as below, taken at once.
-    pending_.AddJoinedWord(open_ ? JoinBlanks() : 0, text.data(), text.size());
-    open_ = true;
-    piece_glyphs_ = true;
-    last_glyph_ = static_cast<unsigned char>(text.back());
-    ends_sentence_ = EndsSentence(last_glyph_);
-    BreakFullLines(false);
+  if (mark == std::string_view::npos && lead_blanks == 0 && PlainWord(text) && Word(text, style)) {
     return;
   }
   if (open_) pending_.AddBlanks(JoinBlanks());
@@ -253,13 +301,9 @@ void Flow::Content(std::string_view text) {
       ++p;
       continue;
     }
-    const char* q = p;
     const char* const limit = static_cast<std::size_t>(end - p) > kRunBytes ? p + kRunBytes : end;
     unsigned char high = 0;
-    while (q < limit && !flow::EndsCluster(static_cast<unsigned char>(*q))) {
-      high |= static_cast<unsigned char>(*q);
-      ++q;
-    }
+    const char* q = RunEnd(p, limit, high);
     // A run cut at the limit ends before a byte that begins a character.
     while (q < end && (static_cast<unsigned char>(*q) & 0xC0) == 0x80) {
       high |= static_cast<unsigned char>(*q);

@@ -109,6 +109,8 @@ class Flow {
   Flow(std::unique_ptr<flow::LineSink> sink, Options options);
 
   void MarkedPiece(std::string_view text, const Style& style, int head);
+  // A plain word as a piece in one step; false when its style needs the whole way.
+  bool Word(std::string_view text, const Style& style);
   void Piece(std::string_view text, const Style& style, std::size_t lead_blanks = 0,
              std::size_t mark = std::string_view::npos);
   void Content(std::string_view text);

@@ -99,17 +99,34 @@ bool MayHaveKinsoku(char32_t cp) noexcept {
 
 }  // namespace
 
-Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept {
-  char32_t first = 0;
-  const int first_length = Decode(p, end, first);
-  if (first_length == 0) return {1, 1, false, false, false};
-  const unsigned char* q = p + first_length;
+Cluster ClusterWalker::Next() noexcept {
+  const unsigned char* const p = at_;
+  if (first_length_ == 0) first_length_ = Decode(p, end_, first_);
+  if (first_length_ == 0) {
+    first_length_ = 0;
+    at_ = p + 1;
+    return {1, 1, false, false, false};
+  }
+  const char32_t first = first_;
+  const unsigned char* q = p + first_length_;
+  first_length_ = 0;
   // A printable ASCII character followed by another, or by the end: the common case.
-  if (first < 0x80 && (q == end || *q < 0x80)) return {1, 1, false, false, false};
-  // A plain character followed by another plain one, a blank, a control or the end.
+  if (first < 0x80 && (q == end_ || *q < 0x80)) {
+    at_ = q;
+    return {1, 1, false, false, false};
+  }
+  // A plain character followed by another plain one, a blank, a control or the end; the
+  // next one, decoded here, is kept for the next call.
   if (const int plain = PlainWidth(first); plain > 0) {
     char32_t next = 0;
-    if (q == end || EndsCluster(*q) || (Decode(q, end, next) > 0 && PlainWidth(next) > 0)) {
+    int next_length = 0;
+    if (q == end_ || EndsCluster(*q) ||
+        ((next_length = Decode(q, end_, next)) > 0 && PlainWidth(next) > 0)) {
+      if (next_length > 0) {
+        first_ = next;
+        first_length_ = next_length;
+      }
+      at_ = q;
       const bool wide = plain == 2;
       const bool kinsoku = wide && MayHaveKinsoku(first);
       return {static_cast<std::size_t>(q - p), static_cast<std::uint8_t>(plain), wide,
@@ -122,12 +139,14 @@ Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept {
   bool flag = false;
   utf8proc_int32_t state = 0;
   char32_t previous = first;
-  while (q < end && !EndsCluster(*q)) {
+  while (q < end_ && !EndsCluster(*q)) {
     char32_t cp = 0;
-    const int length = Decode(q, end, cp);
+    const int length = Decode(q, end_, cp);
     if (length == 0) break;
     if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous),
                                          static_cast<utf8proc_int32_t>(cp), &state)) {
+      first_ = cp;
+      first_length_ = length;
       break;
     }
     columns = std::max(columns, utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)));
@@ -139,8 +158,13 @@ Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept {
   if (emoji_presentation || flag) columns = 2;
   columns = std::min(columns, 2);
   const bool wide = columns == 2;
+  at_ = q;
   return {static_cast<std::size_t>(q - p), static_cast<std::uint8_t>(columns), wide,
           wide && Closes(first), wide && Opens(first)};
+}
+
+Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept {
+  return ClusterWalker(p, end).Next();
 }
 
 }  // namespace orato::flow

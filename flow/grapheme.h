@@ -22,6 +22,22 @@ struct Cluster {
 // well-formed UTF-8 sequence is a cluster of its own, one column wide.
 Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept;
 
+// The clusters of [p, end) one after the other, each as NextCluster gives it; the code
+// point that ends one is decoded once, for the next.
+class ClusterWalker {
+ public:
+  ClusterWalker(const unsigned char* p, const unsigned char* end) noexcept : at_(p), end_(end) {}
+  bool Done() const noexcept { return at_ >= end_; }
+  const unsigned char* At() const noexcept { return at_; }
+  Cluster Next() noexcept;
+
+ private:
+  const unsigned char* at_;
+  const unsigned char* end_;
+  char32_t first_ = 0;
+  int first_length_ = 0;  // of first_, decoded at at_; 0 when not yet
+};
+
 // True for the bytes that never go into a cluster: the blank, C0 controls, DEL and ESC.
 constexpr bool EndsCluster(unsigned char c) noexcept {
   return c <= 0x20 || c == 0x7F;

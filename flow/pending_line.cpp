@@ -42,7 +42,11 @@ void PendingLine::BeginPiece() {
 void PendingLine::AddBlanks(std::size_t count) {
   if (count == 0) return;
   PushGap(bytes_.size(), count, columns_, positions_);
-  bytes_.append(count, ' ');
+  if (count == 1) {
+    bytes_.push_back(' ');
+  } else {
+    bytes_.append(count, ' ');
+  }
   columns_ += count;
   positions_ += count;
   open_ = kNone;
@@ -143,11 +147,11 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
     first_is_open = true;
   }
   const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
-  const unsigned char* const end = data + bytes_.size();
+  ClusterWalker walker(data + at, data + bytes_.size());
   bool before_wide = false;
   bool before_opens = false;
-  while (data + at < end) {
-    const Cluster c = NextCluster(data + at, end);
+  while (!walker.Done()) {
+    const Cluster c = walker.Next();
     if (first_is_open) {
       first_is_open = false;  // its break before was settled when it came
     } else if (wide_breaks && before_wide && c.wide && !c.closes && !before_opens) {

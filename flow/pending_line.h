@@ -62,10 +62,15 @@ class PendingLine {
   // The classic effective width: width, and two more for each piece whose code begins
   // within the bytes counted so far.
   std::size_t ClassicWidth(std::size_t width) const noexcept {
-    if (width == classic_for_ && classic_counted_ == piece_starts_.size() && classic_counted_ > 0) {
-      return classic_;
+    if (width != classic_for_ || classic_counted_ == 0) return CountClassicWidth(width);
+    // A code counts when its first byte stands at or before the limit so far; pieces added
+    // later only move the limit on.
+    while (classic_counted_ < piece_starts_.size() &&
+           piece_starts_[classic_counted_].position + 1 <= classic_) {
+      classic_ += 2;
+      ++classic_counted_;
     }
-    return CountClassicWidth(width);
+    return classic_;
   }
   // A piece begins at this byte.
   bool PieceStartsAt(std::size_t offset) const noexcept;
