@@ -54,8 +54,8 @@ const char* RunEnd(const char* p, const char* limit, unsigned char& high) noexce
   while (limit - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     // v >= 0x21 unsigned, and not DEL.
-    const __m128i good = _mm_andnot_si128(_mm_cmpeq_epi8(v, del),
-                                          _mm_cmpeq_epi8(_mm_max_epu8(v, above_blank), v));
+    const __m128i good =
+        _mm_andnot_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(_mm_max_epu8(v, above_blank), v));
     const auto stop = static_cast<unsigned>(~_mm_movemask_epi8(good)) & 0xFFFFu;
     const unsigned in = stop == 0 ? 0xFFFFu : (1u << std::countr_zero(stop)) - 1;
     any_high |= _mm_movemask_epi8(v) & static_cast<int>(in);

@@ -23,7 +23,6 @@ class Justifier {
 
  private:
   std::vector<std::size_t> extra_;
-  std::vector<std::size_t> pass_;  // added by the pass under way
 };
 
 }  // namespace orato::flow
