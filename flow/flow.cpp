@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -78,12 +79,19 @@ const char* RunEnd(const char* p, const char* limit, unsigned char& high) noexce
 // start no paragraph: the common piece, checked a byte at a time.
 bool PlainWord(std::string_view text) noexcept {
   if (text.empty() || text.size() > 64) return false;
-  bool plain = true;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    plain &= c > 0x20 && c < 0x7F && c != '@';
+  // Eight bytes at a time: a byte below 0x21, from 0x7F on, or '@' sets its top bit.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  std::uint64_t bad = 0;
+  for (std::size_t at = 0; at < text.size(); at += 8) {
+    std::uint64_t x = 0x6161616161616161u;  // 'a', for the bytes past the end
+    std::memcpy(&x, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+    const std::uint64_t low = (x - 0x21 * kOnes) & ~x;        // below 0x21
+    const std::uint64_t high = (((x & ~kTops) + kOnes) | x);  // 0x7F and up
+    const std::uint64_t at_sign = ((x ^ 0x40 * kOnes) - kOnes) & ~(x ^ 0x40 * kOnes);
+    bad |= (low | high | at_sign) & kTops;
   }
-  return plain;
+  return bad == 0;
 }
 
 bool IsBlank(unsigned char c) noexcept {
