@@ -90,8 +90,9 @@ bool PlainWord(std::string_view text) noexcept {
     const std::uint64_t high = (((x & ~kTops) + kOnes) | x);  // 0x7F and up
     const std::uint64_t at_sign = ((x ^ 0x40 * kOnes) - kOnes) & ~(x ^ 0x40 * kOnes);
     bad |= (low | high | at_sign) & kTops;
+    if (bad != 0) return false;
   }
-  return bad == 0;
+  return true;
 }
 
 bool IsBlank(unsigned char c) noexcept {

@@ -70,6 +70,14 @@ std::uint64_t BlankBits(const char* text, std::size_t count) noexcept {
   return bits;
 }
 
+// The bits set, without a library call where the processor has no instruction for it.
+std::size_t BitCount(std::uint64_t x) noexcept {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+}
+
 }  // namespace
 
 void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t& held) {
@@ -85,21 +93,34 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
   bytes_.append(text, kept);
   char* const out = bytes_.data() + base;
   // Each run of blanks a gap; the text ends in a character, so every run ends inside it.
+  // Per block of 64 bytes: where runs begin and end, from the blanks and the one before;
+  // the block's new gaps are made room for at once and filled in place.
   std::size_t run = kNone;
+  std::size_t open_gap = 0;
   for (std::size_t chunk = 0; chunk < total; chunk += 64) {
     const std::size_t length = std::min<std::size_t>(64, total - chunk);
     const std::uint64_t blanks = BlankBits(out + chunk, length);
     const std::uint64_t in = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
-    std::size_t at = 0;
-    while (at < length) {
-      const std::uint64_t looked_for = (run == kNone ? blanks : ~blanks & in) >> at;
-      if (looked_for == 0) break;
-      at += static_cast<std::size_t>(std::countr_zero(looked_for));
-      if (run == kNone) {
-        run = chunk + at;
-      } else {
-        PushGap(base + run, chunk + at - run, columns_ + run, positions_ + run);
+    const std::uint64_t before = blanks << 1 | (run != kNone ? 1 : 0);
+    std::uint64_t starts = blanks & ~before;
+    std::uint64_t ends = ~blanks & before & in;
+    std::size_t next = gaps_.size();
+    gaps_.resize(next + BitCount(starts));
+    while ((starts | ends) != 0) {
+      const int start = starts != 0 ? std::countr_zero(starts) : 64;
+      const int end = ends != 0 ? std::countr_zero(ends) : 64;
+      if (run != kNone && end < start) {
+        gaps_[open_gap].blanks = chunk + static_cast<std::size_t>(end) - run;
         run = kNone;
+        ends &= ends - 1;
+      } else {
+        run = chunk + static_cast<std::size_t>(start);
+        open_gap = next++;
+        Gap& g = gaps_[open_gap];
+        g.offset = base + run;
+        g.column = columns_ + run;
+        g.position = positions_ + run;
+        starts &= starts - 1;
       }
     }
   }
