@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <string_view>
 
@@ -71,8 +72,22 @@ bool LineHost::Shutdown() {
   return std::fflush(out_) == 0 && std::ferror(out_) == 0;
 }
 
+namespace {
+
+// A program that returns from main never reaches Halt: its last lines may still sit in
+// stdio's buffer, so their loss must not end in a status 0.
+void CheckOutputAtExit() {
+  if (!StandardOutputHost().Shutdown()) RuntimeError(kWriteFault, "exit");
+}
+
+}  // namespace
+
 LineHost& StandardOutputHost() {
-  static LineHost host(stdout, LookOf(STDOUT_FILENO, ProcessEnvironment));
+  static LineHost& host = []() -> LineHost& {
+    static LineHost h(stdout, LookOf(STDOUT_FILENO, ProcessEnvironment));
+    std::atexit(CheckOutputAtExit);
+    return h;
+  }();
   return host;
 }
 

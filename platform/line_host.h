@@ -58,7 +58,8 @@ class LineHost : public Host {
   bool break_flag_ = true;
 };
 
-// The host of a program that installs none: standard output, looked at once.
+// The host of a program that installs none: standard output, looked at once. Output
+// that cannot be written by the program's normal end makes it run-time error 101.
 LineHost& StandardOutputHost();
 
 }  // namespace orato::platform

@@ -148,6 +148,18 @@ TEST(PlainProgramTest, ThroughAPipeWritesPlainLines) {
             "    A word in yellow and a box #.\n");
 }
 
+// Lines still in stdio's buffer when main returns are checked too: their loss is an error.
+TEST(PlainProgramTest, OutputThatCannotBeWrittenAtTheEndIsARunTimeError) {
+  const std::string command = std::string(ORATO_PLAIN_PROGRAM) + " >/dev/full 2>&1; echo $?";
+  std::FILE* shell = popen(command.c_str(), "r");
+  ASSERT_NE(shell, nullptr);
+  std::string out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, shell) != nullptr) out += buf;
+  pclose(shell);
+  EXPECT_EQ(out, "101\n");
+}
+
 // Through a terminal: colours unless NO_COLOR says otherwise; the terminal turns each
 // line end into CR LF.
 TEST(PlainProgramTest, OnATerminalColoursItsWordsUnlessAskedNotTo) {
