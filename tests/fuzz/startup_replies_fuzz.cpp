@@ -5,7 +5,8 @@
 // - the keys are the input less the answers, in order: no byte is invented, and none
 //   lost from an input without Esc;
 // - a cursor shape, when one came, is a DECSCUSR code of at most two digits;
-// - nothing is held after the finish.
+// - after the finish nothing that may be a key is held (the start of an answer is kept
+//   for the rest, however late it comes).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,7 +37,9 @@ Sorted Sort(const std::vector<std::string_view>& reads) {
   }
   replies.Finish();
   out.keys += replies.TakeKeys();
-  if (replies.partial()) Fail("start-up replies", "a sequence is held after the finish");
+  if (replies.partial() && replies.MayBeKey()) {
+    Fail("start-up replies", "a possible key is held after the finish");
+  }
   out.shape = replies.cursor_shape();
   out.answered = replies.answered();
   return out;
