@@ -63,9 +63,16 @@ struct CodeCount {
   void CountOn(const Text& text) noexcept {
     const std::uint8_t* const bytes = text.Bytes();
     const int length = text.Length();
-    CountOn<kBlockBytes>(length, [bytes, length](int from) {
-      return std::uint64_t{TextByteMask(bytes, from, length, kMarkerByte)};
-    });
+    if (length <= Text::kCapacity - kBlockBytes + 1) {
+      // Every block from a byte of the text on lies within its 255 bytes.
+      CountOn<kBlockBytes>(length, [bytes, length](int from) {
+        return std::uint64_t{ByteMaskInBlock(bytes, from, length, kMarkerByte)};
+      });
+    } else {
+      CountOn<kBlockBytes>(length, [bytes, length](int from) {
+        return std::uint64_t{TextByteMask(bytes, from, length, kMarkerByte)};
+      });
+    }
   }
 };
 
