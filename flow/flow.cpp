@@ -169,6 +169,19 @@ void Flow::Say(std::string_view text) {
   MarkedPiece(text, style_, 3);
 }
 
+void Flow::SayMore(std::string_view text) {
+  if (!open_) {
+    Say(text);
+    return;
+  }
+  // The style in force is the piece's own, as its escape sequences left it.
+  Content(text);
+  held_blanks_ = 0;
+  pending_.DropAhead();
+  ends_sentence_ = piece_glyphs_ && EndsSentence(last_glyph_);
+  BreakFullLines(false);
+}
+
 void Flow::SayAttr(std::string_view text, const Style& style) {
   // Behind the code that starts the classic formatter's piece, an indent counts only
   // at the text's first byte.

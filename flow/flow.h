@@ -91,6 +91,9 @@ class Flow {
   // Ends the paragraph and starts one with text, its leading blanks replaced by the
   // paragraph indent. After SayLn this leaves a blank line between the two.
   void SayPara(std::string_view text);
+  // Appends text to the last piece, without a join: a word too long to hold in memory said
+  // in parts comes out as if said at once. Say when nothing is pending.
+  void SayMore(std::string_view text);
   // Say of text in style; what follows is in the Flow's own style again.
   void SayAttr(std::string_view text, const Style& style);
   // Ends the pending paragraph, if any, and flushes the stream or file.
