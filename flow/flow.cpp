@@ -280,6 +280,9 @@ void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_bla
     Content(text);
   } else {
     Content(text.substr(0, mark));
+    // The mark keeps the bytes on its two sides apart even where it becomes no blank: an
+    // empty escape, which ends the cluster before it.
+    pending_.AddEscape({}, held_blanks_);
     held_blanks_ += options_.paragraph_indent;
     Content(text.substr(mark + kNewMark.size()));
   }

@@ -74,6 +74,14 @@ const UnicodeCase kUnicodeCases[] = {
     {"ASurrogateIsThreeBytes", {.width = 4}, "\xed\xa0\x80x", {"\xed\xa0\x80x"}},
     // An escape sequence between the bytes keeps them apart: three bytes, three columns,
     // measured alike when they come and when the line is cut.
+    // So does the mark that becomes a paragraph indent of no blanks.
+    {"TheMarkSplitsACharacter",
+     {.width = 3, .paragraph_indent = 0},
+     "x\xe2\x80@NEW\x8d"
+     "yz",
+     {"x\xe2\x80",
+      "\x8d"
+      "yz"}},
     {"AnEscapeSplitsACharacter",
      {.width = 3, .colour = false},
      "\xe2\x80\x1b[0m\xa0"
