@@ -2,7 +2,8 @@
 // whole, one byte at a time, and in pieces the input chooses, then flushes; and checks:
 // - every way gives the same keys and the same shift-state changes: a sequence split
 //   over reads is still one key;
-// - no key is the Ctrl-Break entry {0, 0}, which only the host's break may store;
+// - the Ctrl-Break entry {0, 0} comes only from a kitty report of the Pause key (Ctrl with
+//   Pause is the PC's Break), at most one for each;
 // - no key is invented: at most one key for each byte;
 // - no byte is lost: bytes below 0x80 in an input without Esc are one key each, the
 //   key KeyOfByte gives;
@@ -57,9 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(Decode(in.single_bytes, reporting) == whole) || !(Decode(in.pieces, reporting) == whole)) {
     Fail("key input", "the keys or shift changes depend on how the input was cut into reads");
   }
-  for (KeyCode k : whole.keys) {
-    if (k.ch == 0 && k.scan == 0) Fail("key input", "bytes gave the Ctrl-Break entry");
+  std::size_t breaks = 0;
+  for (KeyCode k : whole.keys) breaks += k.ch == 0 && k.scan == 0 ? 1 : 0;
+  std::size_t pause_reports = 0;
+  for (std::size_t at = in.bytes.find("\x1b[57362"); at != std::string_view::npos;
+       at = in.bytes.find("\x1b[57362", at + 1)) {
+    ++pause_reports;
   }
+  if (breaks > pause_reports) Fail("key input", "bytes other than Ctrl+Pause gave Ctrl-Break");
   if (whole.keys.size() > in.bytes.size()) Fail("key input", "more keys than bytes");
   bool plain = true;
   for (char c : in.bytes) plain = plain && c != '\x1b' && static_cast<unsigned char>(c) < 0x80;
