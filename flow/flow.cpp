@@ -258,7 +258,7 @@ bool Flow::Word(std::string_view text, const Style& style) {
   piece_glyphs_ = true;
   last_glyph_ = static_cast<unsigned char>(text.back());
   ends_sentence_ = EndsSentence(last_glyph_);
-  BreakFullLines(false);
+  if (pending_.Positions() > pending_.ClassicWidth(LineWidth())) BreakFullLines(false);
   return true;
 }
 

@@ -35,7 +35,7 @@ std::size_t PendingLine::CountClassicWidth(std::size_t width) const noexcept {
 }
 
 void PendingLine::BeginPiece() {
-  piece_starts_.push_back({bytes_.size(), positions_});
+  PushPieceStart(bytes_.size(), positions_);
   positions_ += 2;
 }
 
@@ -138,7 +138,7 @@ void PendingLine::AddJoinedWord(std::size_t join, const char* word, std::size_t 
     bytes_.append(join, ' ');
   }
   bytes_.append(word, count);
-  piece_starts_.push_back({base + join, positions_ + join});
+  PushPieceStart(base + join, positions_ + join);
   columns_ += join + count;
   positions_ += join + 2 + count;
   open_ = bytes_.size() - 1;

@@ -124,6 +124,11 @@ class PendingLine {
     std::size_t position;  // before its code
   };
   std::vector<PieceStart> piece_starts_;
+  void PushPieceStart(std::size_t offset, std::size_t position) {
+    PieceStart& p = piece_starts_.emplace_back();
+    p.offset = offset;
+    p.position = position;
+  }
   std::string escapes_;
   std::size_t columns_ = 0;
   std::size_t positions_ = 0;
