@@ -82,6 +82,17 @@ const UnicodeCase kUnicodeCases[] = {
      {"x\xe2\x80",
       "\x8d"
       "yz"}},
+    // The fuzz case of it: the two sides once made one zero-width joiner, and a line of
+    // nothing but the blank after it came out.
+    {"TheMarkSplitsAJoinerAtWidthOne",
+     {.width = 1,
+      .justify = true,
+      .paragraph_indent = 0,
+      .sentence_spacing = SentenceSpacing::kKeep,
+      .cjk_breaks = false,
+      .colour = false},
+     "\xe2\x80@NEW\x8d\x0c .",
+     {"", "\xe2", "\x80", "\x8d", "."}},
     {"AnEscapeSplitsACharacter",
      {.width = 3, .colour = false},
      "\xe2\x80\x1b[0m\xa0"
