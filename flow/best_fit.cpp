@@ -82,7 +82,14 @@ std::optional<Split> BestFitBreaker::FirstLine(const PendingLine& pending, std::
   }
   if (cuts_left_ > 0) {
     --cuts_left_;
-    return Taken(pending, HardCut(pending, width));
+    const Split cut = HardCut(pending, width);
+    if (cuts_left_ == 0 && plan_.back().cut_whole && plan_.back().end_gap != kToEnd) {
+      // The cuts took the word whole, and its line with it.
+      plan_.pop_back();
+      --to_commit_;
+      cuts_left_ = plan_.empty() ? 0 : plan_.back().cuts;
+    }
+    return Taken(pending, cut);
   }
   const Line line = plan_.back();
   if (line.end_gap == kToEnd) {
@@ -93,6 +100,11 @@ std::optional<Split> BestFitBreaker::FirstLine(const PendingLine& pending, std::
   plan_.pop_back();
   --to_commit_;
   cuts_left_ = plan_.empty() ? 0 : plan_.back().cuts;
+  if (line.end_gap < gaps_gone_ || line.end_gap - gaps_gone_ >= pending.Gaps().size()) {
+    // Not the text the plan was made for (a sink that threw, say): weighed again.
+    valid_ = false;
+    return FirstLine(pending, width, paragraph_ends);
+  }
   return Taken(pending, SplitAtGap(pending, line.end_gap - gaps_gone_));
 }
 
@@ -115,12 +127,11 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   // Where a line that ends at each break ends, and where one that begins there begins.
   ends_.resize(breaks + 1);
   starts_.resize(breaks);
-  starts_[0] = {0, 0, 0, 0, false};
+  starts_[0] = {};
   for (std::size_t k = 0; k < gaps.size(); ++k) {
     ends_[k + 1] = gaps[k].column;
-    // A paragraph indent, at column 0, is not widened.
-    starts_[k + 1] = {gaps[k].column + gaps[k].blanks, 0, 0,
-                      starts_[k].blanks_before + (gaps[k].column == 0 ? 0 : gaps[k].blanks), false};
+    starts_[k + 1] = {.column = gaps[k].column + gaps[k].blanks,
+                      .blanks_before = starts_[k].blanks_before + gaps[k].blanks};
   }
   ends_[end] = pending.Columns();
   cut_rest_.resize(breaks);
@@ -129,7 +140,12 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   for (std::size_t j = 0; j < breaks; ++j) {
     LineStart& s = starts_[j];
     std::size_t b = j + 1;
-    while (b < end && ends_[b] <= s.column) ++b;
+    // Gaps where the line begins (an indent, blanks behind characters of no width) go
+    // with its first word.
+    std::size_t leading = 0;
+    while (b < end && ends_[b] <= s.column) leading += gaps[b++ - 1].blanks;
+    s.leading = leading;
+    s.blank_cut = leading >= width;
     s.first_end = b;
     s.first = ends_[b] - s.column;
     s.same_word = j > 0 && starts_[j - 1].first_end == b;
@@ -141,8 +157,9 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
       std::size_t at = j == 0 ? 0 : gaps[j - 1].End();
       while (rest > width) {
         const FitCut cut = CutToFit(pending, at, width);
+        if (cut.bytes == 0) break;  // measured otherwise across style changes: no more
         at += cut.bytes;
-        rest -= cut.columns;
+        rest -= std::min(rest, cut.columns);
         ++cuts_[j];
         cut_cost_[j] += LineBadness(cut.columns, 0, width, false) + CutBadness(width);
       }
@@ -162,9 +179,18 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
     for (std::size_t j = b; j-- > 0;) {
       const LineStart& s = starts_[j];
       const std::size_t columns = end_at - s.column;
-      if (columns == 0) continue;  // no empty lines
+      if (columns == 0) {
+        // No empty lines, but the greedy rule's one in front of a word that does not fit
+        // behind the blanks where the line begins.
+        if (b == j + 1 && b < end && gaps[j].blanks > 0 && s.first > width &&
+            cost_[j] + LineBadness(0, 0, width, last) < best) {
+          best = cost_[j] + LineBadness(0, 0, width, last);
+          from = j;
+        }
+        continue;
+      }
       // The blanks of the gaps inside the line: those after break j up to gap b - 1.
-      const std::size_t blanks = blanks_to - s.blanks_before;
+      const std::size_t blanks = blanks_to - s.blanks_before - s.leading;
       double badness;
       if (s.first > width) {
         // A word wider than the line begins this one, and no earlier line can hold it,
@@ -172,8 +198,17 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
         bool fits = false;
         if (long_words_ == LongWords::kCut) {
           const std::size_t cut_columns = columns - s.first + cut_rest_[j];
-          fits = cut_columns <= width;
-          badness = cut_cost_[j] + LineBadness(cut_columns, blanks, width, last);
+          if (s.blank_cut) {
+            fits = false;  // its first cut would hold blanks only
+          } else if (cut_rest_[j] == 0) {
+            // The cuts take the word whole (a wide character wider than the line): its
+            // line ends with them, and the next begins after its gap.
+            fits = b == s.first_end;
+            badness = cut_cost_[j] + (last ? LineBadness(0, 0, width, true) : 0);
+          } else {
+            fits = cut_columns <= width;
+            badness = cut_cost_[j] + LineBadness(cut_columns, blanks, width, last);
+          }
         } else {
           fits = b == s.first_end;
           badness = LineBadness(columns, blanks, width, last);
@@ -204,7 +239,9 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   if (cost_[end] == kUnreached) return;
   for (std::size_t b = end; b > 0;) {
     const std::size_t j = from_[b];
-    plan_.push_back({b == end ? kToEnd : b - 1, cuts_[j]});
+    // The empty line in front of a word too wide for the indent cuts nothing.
+    const std::size_t cuts = ends_[b] == starts_[j].column ? 0 : cuts_[j];
+    plan_.push_back({b == end ? kToEnd : b - 1, cuts, cuts > 0 && cut_rest_[j] == 0});
     b = j;
   }
 }

@@ -50,6 +50,7 @@ class BestFitBreaker final : public BreakChooser {
 
   std::optional<Split> FirstLine(const PendingLine& pending, std::size_t width,
                                  bool paragraph_ends) override;
+  void ParagraphEnded() noexcept override { valid_ = false; }
 
   // The badness of the breaks chosen last, with the last line taken as the paragraph's.
   double PlannedBadness() const noexcept { return planned_badness_; }
@@ -60,6 +61,7 @@ class BestFitBreaker final : public BreakChooser {
   struct Line {
     std::size_t end_gap;
     std::size_t cuts;
+    bool cut_whole;  // the cuts take the line's first word whole, and end the line
   };
   static constexpr std::size_t kToEnd = static_cast<std::size_t>(-1);
 
@@ -69,11 +71,13 @@ class BestFitBreaker final : public BreakChooser {
   LongWords long_words_;
   // A line that begins at a break: before the text (0) or after gap j - 1 (j).
   struct LineStart {
-    std::size_t column;         // where it begins
-    std::size_t first;          // the columns of its first word
-    std::size_t first_end;      // the break at that word's end
-    std::size_t blanks_before;  // the blanks of the gaps before it, indents aside
-    bool same_word;             // a line from the break before begins with that word too
+    std::size_t column = 0;         // where it begins
+    std::size_t first = 0;          // the columns of its first word
+    std::size_t first_end = 0;      // the break at that word's end
+    std::size_t blanks_before = 0;  // the blanks of the gaps before it
+    std::size_t leading = 0;        // those of the gaps where it begins, which stay as they are
+    bool same_word = false;         // a line from the break before begins with that word too
+    bool blank_cut = false;         // blanks in front of the word fill a line
   };
   // The dynamic programme, by break; a line that ends at break b ends at ends_[b].
   std::vector<LineStart> starts_;

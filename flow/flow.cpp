@@ -407,6 +407,7 @@ void Flow::EndParagraph() {
   BreakFullLines(true);
   WriteLine(pending_.Whole(), false);
   pending_.Clear();
+  breaker_->ParagraphEnded();
   open_ = false;
   lines_ = 0;
   ends_sentence_ = false;

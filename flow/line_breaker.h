@@ -25,6 +25,8 @@ class BreakChooser {
   // more text. paragraph_ends: no more text comes before the paragraph's end.
   virtual std::optional<Split> FirstLine(const PendingLine& pending, std::size_t width,
                                          bool paragraph_ends) = 0;
+  // The pending text has gone out with the paragraph's last line.
+  virtual void ParagraphEnded() noexcept {}
 };
 
 // Orato's rule, a line at a time: the line ends at the last gap whose first blank stands

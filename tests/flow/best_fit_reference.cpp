@@ -23,21 +23,30 @@ double ReferenceBestBadness(const flow::PendingLine& paragraph, std::size_t widt
     for (std::size_t j = 0; j < b; ++j) {
       if (best[j] == none) continue;
       const std::size_t columns = ends(b) - begins(j);
-      if (columns == 0) continue;
       std::size_t blanks = 0;
-      for (std::size_t k = j; k + 1 < b; ++k) blanks += gaps[k].column == 0 ? 0 : gaps[k].blanks;
+      // Those of the gaps inside the line, not of those where it begins.
+      for (std::size_t k = j; k + 1 < b; ++k) {
+        blanks += gaps[k].column <= begins(j) ? 0 : gaps[k].blanks;
+      }
       // The line's first word runs to the first gap past where the line begins.
       std::size_t word_end = j;
-      while (word_end < n && gaps[word_end].column <= begins(j)) ++word_end;
+      std::size_t leading = 0;  // blanks in front of it
+      while (word_end < n && gaps[word_end].column <= begins(j)) leading += gaps[word_end++].blanks;
       const std::size_t word = ends(word_end + 1) - begins(j);
       const bool last = b == n + 1;
       double cost = 0;
-      if (word <= width) {
+      if (columns == 0) {
+        // Only the empty line in front of a word too wide to stand behind the indent.
+        if (b != j + 1 || b > n || gaps[j].blanks == 0 || word <= width) continue;
+        cost = flow::LineBadness(0, 0, width, last);
+      } else if (word <= width) {
         if (columns > width) continue;
         cost = flow::LineBadness(columns, blanks, width, last);
       } else if (long_words == LongWords::kKeep) {
         if (b != word_end + 1) continue;
         cost = flow::LineBadness(columns, blanks, width, last);
+      } else if (leading >= width) {
+        continue;  // its first cut would hold blanks only
       } else {
         std::size_t left = word;
         std::size_t at = j == 0 ? 0 : gaps[j - 1].End();
@@ -47,8 +56,14 @@ double ReferenceBestBadness(const flow::PendingLine& paragraph, std::size_t widt
           left -= cut.columns;
           cost += flow::LineBadness(cut.columns, 0, width, false) + flow::CutBadness(width);
         }
-        if (columns - word + left > width) continue;
-        cost += flow::LineBadness(columns - word + left, blanks, width, last);
+        if (left == 0) {
+          // Cut whole: the line ends with the cuts.
+          if (b != word_end + 1) continue;
+          if (last) cost += flow::LineBadness(0, 0, width, true);
+        } else {
+          if (columns - word + left > width) continue;
+          cost += flow::LineBadness(columns - word + left, blanks, width, last);
+        }
       }
       best[b] = std::min(best[b], best[j] + cost);
     }

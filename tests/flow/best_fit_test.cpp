@@ -57,6 +57,10 @@ PendingLine Paragraph(std::mt19937& rng, const std::vector<std::string>& words, 
   if (indent) p.AddBlanks(5);
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i > 0) p.AddBlanks(std::uniform_int_distribution<std::size_t>(1, 5)(rng) == 1 ? 2 : 1);
+    // Now and then a second run of blanks right behind, as a piece of blanks leaves.
+    if (i > 0 && std::uniform_int_distribution<int>(0, 15)(rng) == 0) {
+      p.AddBlanks(std::uniform_int_distribution<std::size_t>(1, 6)(rng));
+    }
     const std::string& w = words[i];
     p.AddGlyphs(w.data(), w.size(), static_cast<unsigned char>(w[0]) < 0x80, true);
   }
@@ -77,13 +81,24 @@ double WrittenBadness(PendingLine p, std::size_t width, LongWords long_words, st
     const auto split = breaker.FirstLine(p, width, true);
     if (!split) break;
     const auto gaps = p.Gaps();
+    // A cut that takes a character wider than the line whole may end where a gap
+    // between wide characters begins: it is told by its width.
     const bool at_gap = split->line_gaps < gaps.size() &&
                         gaps[split->line_gaps].offset == split->line_end &&
-                        split->rest == gaps[split->line_gaps].End();
-    if (split->line_columns > width && (long_words == LongWords::kCut || !at_gap)) {
+                        split->rest == gaps[split->line_gaps].End() &&
+                        (split->line_columns <= width || long_words == LongWords::kKeep);
+    const std::string_view text = p.Bytes().substr(0, split->line_end);
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const bool one_character =
+        !text.empty() && flow::NextCluster(begin, begin + text.size()).bytes == text.size();
+    if (split->line_columns > width && !one_character &&
+        (long_words == LongWords::kCut || !at_gap)) {
       why += "line of " + std::to_string(split->line_columns) + " columns; ";
     }
-    if (split->line_columns == 0) why += "empty line; ";
+    // Only the greedy rule's empty line in front of a word too wide for the indent.
+    const bool indent_line =
+        split->line_gaps == 0 && !gaps.empty() && gaps[0].column == 0 && gaps[0].blanks > 0;
+    if (split->line_columns == 0 && !indent_line) why += "empty line; ";
     total +=
         at_gap
             ? flow::LineBadness(split->line_columns, InnerBlanks(p, split->line_gaps), width, false)
@@ -97,7 +112,7 @@ double WrittenBadness(PendingLine p, std::size_t width, LongWords long_words, st
 TEST(BestFitTest, WritesBreaksOfTheLeastBadnessTheQuadraticRuleFinds) {
   std::mt19937 rng(15);
   for (int round = 0; round < 3000; ++round) {
-    const std::size_t width = std::uniform_int_distribution<std::size_t>(4, 40)(rng);
+    const std::size_t width = std::uniform_int_distribution<std::size_t>(1, 40)(rng);
     const auto long_words = round % 2 == 0 ? LongWords::kCut : LongWords::kKeep;
     const auto words = Words(rng, width, std::uniform_int_distribution<int>(1, 60)(rng));
     const PendingLine p = Paragraph(rng, words, round % 3 == 0);
@@ -181,6 +196,20 @@ TEST(BestFitTest, FlowKeepsWidthWordsAndOrderAndCutsOnlyWordsWiderThanTheLine) {
     EXPECT_EQ(word, words.size()) << context;
     // The last line is left as the words came.
     EXPECT_EQ(lines.back().find("  "), std::string::npos) << context;
+  }
+}
+
+// Where a line holds less than a wide character, every break is forced: best fit writes
+// what the greedy rule does, a cut character on each line and no line of blanks.
+TEST(BestFitTest, LinesNarrowerThanAWideCharacterBreakAsTheGreedyRule) {
+  for (const char* text : {"日 本 x", "日本 語 ab", "x 日  y", "日"}) {
+    const auto greedy = FlowLines({.width = 1, .markers = false}, {{Call::kSayLn, text}});
+    const auto best =
+        FlowLines({.width = 1, .fit = Fit::kBest, .markers = false}, {{Call::kSayLn, text}});
+    EXPECT_EQ(best, greedy) << text;
+    for (const std::string& line : best) {
+      EXPECT_FALSE(!line.empty() && line.find_first_not_of(' ') == std::string::npos) << text;
+    }
   }
 }
 

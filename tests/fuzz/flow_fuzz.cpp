@@ -98,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .first_line_indent = static_cast<std::size_t>(in.Byte() % 12),
       .hanging_indent = static_cast<std::size_t>(in.Byte() % 12),
       .long_words = (settings & 8) != 0 ? LongWords::kKeep : LongWords::kCut,
+      .fit = (settings & 128) != 0 ? Fit::kBest : Fit::kGreedy,
       .markers = (settings & 16) != 0,
       .cjk_breaks = (settings & 32) != 0,
       .colour = (settings & 64) != 0,
