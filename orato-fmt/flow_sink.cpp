@@ -61,6 +61,10 @@ void FlowSink::Text(std::string_view text) {
   flow_.Say(spacer_.Space(text, settings_.sentence_spacing));
 }
 
+void FlowSink::MoreText(std::string_view text) {
+  flow_.SayMore(spacer_.Space(text, settings_.sentence_spacing));
+}
+
 void FlowSink::End() {
   flow_.Flush();
 }

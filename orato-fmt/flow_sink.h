@@ -29,6 +29,7 @@ class FlowSink final : public ParagraphSink {
 
   void Begin(const ParagraphShape& shape) override;
   void Text(std::string_view text) override;
+  void MoreText(std::string_view text) override;
   void End() override;
   void Verbatim(std::string_view line) override;
 

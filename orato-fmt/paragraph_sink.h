@@ -26,6 +26,9 @@ class ParagraphSink {
   // One input line's text without its lead or line end: words to be reflowed, escape
   // sequences included.
   virtual void Text(std::string_view text) = 0;
+  // More of the text before it, joined without a blank: a word too long for one part of a
+  // long line goes on in several.
+  virtual void MoreText(std::string_view text) = 0;
   virtual void End() = 0;
   // A line outside any paragraph (blank, a form feed, a line that -p does not take),
   // written as it is with a line end; trailing blanks already gone.

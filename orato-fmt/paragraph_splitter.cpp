@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "orato/flow/escape_reader.h"
+
 namespace orato::fmt {
 
 namespace {
@@ -13,6 +15,47 @@ constexpr std::string_view kParagraphIndent = "     ";
 std::string_view TrimEnd(std::string_view line) {
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   return line;
+}
+
+// The last blank or tab in text, or npos: a plain loop, where find_last_of calls memchr
+// for every byte.
+std::size_t LastBlank(std::string_view text) {
+  for (std::size_t i = text.size(); i-- > 0;) {
+    if (text[i] == ' ' || text[i] == '\t') return i;
+  }
+  return std::string_view::npos;
+}
+
+// Whether a word may be cut in front of this byte: it begins a character of the word.
+bool BeginsCharacter(unsigned char c) {
+  return c > ' ' && c != 0x7F && (c & 0xC0) != 0x80;
+}
+
+// Where a word that fills the first `limit` bytes of text may be cut: the last place
+// within them between two characters of the word or before an escape sequence, never
+// inside one, after the first byte and not inside "*/"; failing that, the first such place
+// after them; 0 when there is none yet.
+std::size_t WordCut(std::string_view text, std::size_t limit) {
+  const char* const end = text.data() + text.size();
+  std::size_t cut = 0;
+  bool after_word = false;  // the byte before belongs to the word or ends an escape
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool may_cut = i > 0 && after_word && text[i - 1] != '*';
+    if (c == static_cast<unsigned char>(flow::kEsc)) {
+      if (may_cut) cut = i;
+      const flow::EscapeSpan e = flow::ScanEscape(text.data() + i, end);
+      if (!e.complete && i + e.length >= text.size()) break;  // it may go on in the next read
+      i += e.length;
+      after_word = true;
+    } else {
+      if (may_cut && BeginsCharacter(c)) cut = i;
+      after_word = c > ' ' && c != 0x7F;
+      ++i;
+    }
+    if (cut != 0 && i >= limit) break;
+  }
+  return cut;
 }
 
 }  // namespace
@@ -82,13 +125,24 @@ void ParagraphSplitter::TakeLongLine() {
     long_escapes_ = line_.escapes;
     carry_.erase(0, static_cast<std::size_t>(line_.text.data() - carry_.data()));
   }
-  // A part ends at the last blank within long_line_bytes_, or at the first one after it
-  // when a word is longer.
+  // A part ends at the last blank within long_line_bytes_; a longer word is cut between
+  // its characters and goes on in the next part, so that no word is held whole here.
   while (long_line_ == LongLine::kParts && carry_.size() >= long_line_bytes_) {
-    std::size_t cut = carry_.find_last_of(" \t", long_line_bytes_ - 1);
-    if (cut == std::string::npos || cut == 0) cut = carry_.find_first_of(" \t", long_line_bytes_);
-    if (cut == std::string::npos) return;  // a word that goes on: it waits for its end
-    SendLongPart(std::string_view(carry_).substr(0, cut));
+    std::size_t cut = LastBlank(std::string_view(carry_).substr(0, long_line_bytes_));
+    bool in_word = false;
+    if (cut == std::string::npos || cut == 0) {
+      // Only a long escape sequence leaves no place to cut: it is looked at again once
+      // twice as much has come, so that the bytes are not searched over and over.
+      if (carry_.size() < look_again_at_) return;
+      cut = WordCut(carry_, long_line_bytes_);
+      if (cut == 0) {
+        look_again_at_ = 2 * carry_.size();
+        return;
+      }
+      in_word = true;
+    }
+    look_again_at_ = 0;
+    SendLongPart(std::string_view(carry_).substr(0, cut), in_word);
     carry_.erase(0, cut);
   }
 }
@@ -99,20 +153,34 @@ void ParagraphSplitter::EndLongLine() {
     in_c_comment_ = in_c_comment_before_long_;
     TakeLine(carry_);
   } else if (long_line_ == LongLine::kParts) {
+    // The cuts put off for a long escape sequence, made as if looked for at every read.
+    look_again_at_ = 0;
+    TakeLongLine();
     std::string_view rest = carry_;
     if (rest.ends_with('\r')) rest.remove_suffix(1);
-    SendLongPart(rest);
+    SendLongPart(rest, false);
     long_line_ = LongLine::kNo;
     if (rules_.mode == ParagraphMode::kSplitOnly) sink_.End();
   }
   carry_.clear();
+  look_again_at_ = 0;
 }
 
-void ParagraphSplitter::SendLongPart(std::string_view part) {
-  const std::size_t first = part.find_first_not_of(" \t");
-  part = TrimEnd(part.substr(first == part.npos ? part.size() : first));
+// One part of a long line; in_word: it ends inside a word, which the next part goes on
+// with.
+void ParagraphSplitter::SendLongPart(std::string_view part, bool in_word) {
+  const bool goes_on = std::exchange(in_word_, in_word);
+  if (!goes_on) {
+    const std::size_t first = part.find_first_not_of(" \t");
+    part.remove_prefix(first == part.npos ? part.size() : first);
+  }
+  part = TrimEnd(part);
   if (in_c_comment_ && part.find("*/") != part.npos) in_c_comment_ = false;
   if (part.empty() && long_escapes_.empty()) return;
+  if (goes_on) {
+    sink_.MoreText(part);
+    return;
+  }
   scratch_.assign(long_escapes_).append(part);
   long_escapes_.clear();
   sink_.Text(scratch_);

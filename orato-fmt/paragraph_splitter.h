@@ -48,7 +48,7 @@ class ParagraphSplitter {
   void TakeOneLine(std::string_view line);
   void TakeLongLine();
   void EndLongLine();
-  void SendLongPart(std::string_view part);
+  void SendLongPart(std::string_view part, bool in_word);
   void Place(const LineShape& line, bool whole);
   void Hold(const LineShape& line);
   void BeginHeld(const LineShape* second);
@@ -61,7 +61,9 @@ class ParagraphSplitter {
   std::size_t long_line_bytes_;
   std::string carry_;  // a line begun in an earlier piece
   LongLine long_line_ = LongLine::kNo;
-  std::string long_escapes_;  // a long line's escapes from its lead, before its first part
+  std::string long_escapes_;       // a long line's escapes from its lead, before its first part
+  bool in_word_ = false;           // the last part ended inside a word, which the next goes on with
+  std::size_t look_again_at_ = 0;  // carry_'s size from which to look for a cut in a word again
   bool in_c_comment_before_long_ = false;
   LineShape line_;
   bool in_c_comment_ = false;

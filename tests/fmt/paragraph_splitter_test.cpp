@@ -9,7 +9,7 @@
 namespace orato::fmt {
 namespace {
 
-// Writes what it is given as text: "[first lead|rest lead]{text}{text}\n" for a
+// Writes what it is given as text: "[first lead|rest lead]{text}{text}+{more}\n" for a
 // paragraph and "=line\n" for a line kept as it is.
 class RecordingSink : public ParagraphSink {
  public:
@@ -23,6 +23,11 @@ class RecordingSink : public ParagraphSink {
   void Text(std::string_view text) override {
     EXPECT_TRUE(open_);
     out += "{" + std::string(text) + "}";
+  }
+  void MoreText(std::string_view text) override {
+    EXPECT_TRUE(open_);
+    EXPECT_EQ(out.back(), '}');
+    out += "+{" + std::string(text) + "}";
   }
   void End() override {
     EXPECT_TRUE(open_);
@@ -145,7 +150,22 @@ const std::vector<Case> kCases = {
 // paragraph begun at once.
 const std::vector<Case> kLongLines = {
     {"cut at blanks", kCrown, {"aaaa bbbb cccc dddd\n"}, "[|]{aaaa}{bbbb}{cccc}{dddd}\n", 8},
-    {"a word longer than a part", kCrown, {"abcdefghijkl mn\n"}, "[|]{abcdefghijkl}{mn}\n", 8},
+    {"a word longer than a part: cut, and joined again",
+     kCrown,
+     {"abcdefghijklmnopqrs t\n"},
+     "[|]{abcdefg}+{hijklmn}+{opqrs t}\n",
+     8},
+    {"a long word cut between characters, never inside one or an escape",
+     kCrown,
+     {"ab\xc3\xa9\xc3\xa9\xc3\xa9z \x1b[31mxyz\x1b[0mabcd\n"},
+     "[|]{ab\xc3\xa9\xc3\xa9}+{\xc3\xa9z}{\x1b[31mx}+{yz\x1b[0ma}+{bcd}\n",
+     8},
+    {"never inside */", kCrown, {"/*\n * abcdef*/ghi\n"}, "=/*\n[ * | * ]{abcdef}+{*/ghi}\n", 8},
+    {"an escape sequence longer than a part",
+     kCrown,
+     {"a\x1b]8;;http://x/\x1b\\bc d\n"},
+     "[|]{a}+{\x1b]8;;http://x/\x1b\\}+{bc d}\n",
+     8},
     {"a quote, and the line after it",
      kCrown,
      {"> aaaa bbbb cccc\n> dd\n"},

@@ -37,6 +37,10 @@ class Recorder : public fmt::ParagraphSink {
     events += "{" + std::string(text) + "}";
     kept += text;
   }
+  void MoreText(std::string_view text) override {
+    Text(text);
+    events += "+";
+  }
   void End() override { events += "]\n"; }
   void Verbatim(std::string_view line) override {
     events += "=" + std::string(line) + "\n";
