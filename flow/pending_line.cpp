@@ -50,6 +50,7 @@ void PendingLine::AddBlanks(std::size_t count) {
   columns_ += count;
   positions_ += count;
   open_ = kNone;
+  tail_wide_ = false;
 }
 
 namespace {
@@ -128,6 +129,7 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
   positions_ += total;
   open_ = base + total - 1;
   open_columns_ = 1;
+  tail_wide_ = false;
   held = count - kept;
 }
 
@@ -143,6 +145,7 @@ void PendingLine::AddJoinedWord(std::size_t join, const char* word, std::size_t 
   positions_ += join + 2 + count;
   open_ = bytes_.size() - 1;
   open_columns_ = 1;
+  tail_wide_ = false;
 }
 
 void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks) {
@@ -156,6 +159,7 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
     positions_ += count;
     open_ = bytes_.size() - 1;
     open_columns_ = 1;
+    tail_wide_ = false;
     return;
   }
   // Measured again from the start of the last cluster, which the new bytes may extend.
@@ -169,8 +173,8 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
   }
   const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
   ClusterWalker walker(data + at, data + bytes_.size());
-  bool before_wide = false;
-  bool before_opens = false;
+  bool before_wide = tail_wide_;
+  bool before_opens = tail_opens_;
   while (!walker.Done()) {
     const Cluster c = walker.Next();
     if (first_is_open) {
@@ -186,6 +190,8 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
     positions_ += c.columns;
     at += c.bytes;
   }
+  tail_wide_ = before_wide;
+  tail_opens_ = before_opens;
 }
 
 void PendingLine::AddStyle(const Style& style, std::size_t ahead) {
@@ -250,6 +256,7 @@ void PendingLine::Drop(const Split& split) {
   positions_ -= rest_position;
   classic_counted_ = 0;
   if (open_ != kNone) open_ = open_ >= rest ? open_ - rest : kNone;
+  if (bytes_.empty()) tail_wide_ = false;
 }
 
 void PendingLine::Clear() noexcept {
@@ -263,6 +270,7 @@ void PendingLine::Clear() noexcept {
   classic_counted_ = 0;
   open_ = kNone;
   open_columns_ = 0;
+  tail_wide_ = false;
 }
 
 }  // namespace orato::flow

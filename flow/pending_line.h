@@ -140,6 +140,10 @@ class PendingLine {
   // The last cluster, which characters added later may still extend.
   std::size_t open_ = kNone;
   std::uint8_t open_columns_ = 0;
+  // Whether the last cluster is wide, and opens (a bracket): kept across style changes and
+  // escape sequences, so that a line may end between two wide characters with one between.
+  bool tail_wide_ = false;
+  bool tail_opens_ = false;
 };
 
 }  // namespace orato::flow

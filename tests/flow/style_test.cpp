@@ -76,6 +76,27 @@ TEST(StyleTest, EscapesTakeNoColumn) {
   EXPECT_EQ(lines, (Lines{"\x1b]0;title\a\x1b(Babcd", "efgh", "ijkl"}));
 }
 
+// A style change or an escape between two wide characters leaves the break between them,
+// and an opening bracket still keeps its character: the lines are those of the plain text.
+TEST(StyleTest, AStyleChangeBetweenWideCharactersKeepsTheBreak) {
+  const std::string plain =
+      "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x80\x8c\xe6\x96\x87\xe3\x80\x8d";
+  const std::vector<std::string> marked = {
+      "\xe6\x97\xa5\x1b[31m\xe6\x9c\xac\x1b[0m\xe8\xaa\x9e\xe3\x80\x8c\x1b["
+      "1m\xe6\x96\x87\xe3\x80\x8d",
+      "\xe6\x97\xa5\x1b]8;;u\x1b\\\xe6\x9c\xac\xe8\xaa\x9e\x1b[7m\x1b["
+      "0m\xe3\x80\x8c\xe6\x96\x87\xe3\x80\x8d"};
+  for (const std::size_t width : {2u, 3u, 4u, 5u, 6u}) {
+    const Lines expected = Styled({.width = width}, [&](Flow& f) { f.Say(plain); });
+    for (const std::string& text : marked) {
+      SCOPED_TRACE(std::to_string(width) + ": " + text);
+      Lines lines = Styled({.width = width}, [&](Flow& f) { f.Say(text); });
+      for (std::string& l : lines) l = WithoutEscapes(l);
+      EXPECT_EQ(lines, expected);
+    }
+  }
+}
+
 TEST(StyleTest, ThePcAttributeMapsToTheSixteenColours) {
   EXPECT_TRUE(Style::FromPcAttr(0x07).Plain());
   EXPECT_EQ(Style::FromPcAttr(0x1E), Style::Fg(Colour::kYellow).WithBg(Ink::Pc(Colour::kBlue)));
