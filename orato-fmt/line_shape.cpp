@@ -115,9 +115,11 @@ std::size_t LeadColumns(std::string_view lead, std::size_t from_column) {
   return col;
 }
 
-void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
-                   LineShape* s) {
-  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+namespace {
+
+// ReadLineShape of a line without escape sequences.
+void ReadPlainShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
+                    LineShape* s) {
   s->kind = LineKind::kText;
   s->lead.clear();
   s->escapes.clear();
@@ -182,6 +184,49 @@ void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_co
     s->hang = s->lead;
   }
   s->hang_columns = LeadColumns(s->hang);
+}
+
+}  // namespace
+
+void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
+                   LineShape* s) {
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  if (line.find(flow::kEsc) == std::string_view::npos) {
+    ReadPlainShape(line, rules, in_c_comment, s);
+    return;
+  }
+  // The shape is read through escape sequences, so that colours never change it: from the
+  // line without them. Those in front of the text go in front of it.
+  thread_local std::string plain;
+  plain.clear();
+  const char* const end = line.data() + line.size();
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] == flow::kEsc) {
+      i += flow::ScanEscape(line.data() + i, end).length;
+    } else {
+      plain += line[i++];
+    }
+  }
+  ReadPlainShape(plain, rules, in_c_comment, s);
+  if (s->kind != LineKind::kText) {
+    if (s->kind == LineKind::kBlank) s->kind = LineKind::kVerbatim;  // only escape sequences
+    return;
+  }
+  const auto text_start = static_cast<std::size_t>(s->text.data() - plain.data());
+  std::size_t i = 0;
+  for (std::size_t k = 0; i < line.size();) {
+    if (line[i] == flow::kEsc) {
+      const std::size_t n = flow::ScanEscape(line.data() + i, end).length;
+      s->escapes.append(line.substr(i, n));
+      i += n;
+    } else if (k == text_start) {
+      break;
+    } else {
+      ++k;
+      ++i;
+    }
+  }
+  s->text = line.substr(i);
 }
 
 }  // namespace orato::fmt

@@ -75,36 +75,41 @@ std::string_view WordSpacer::Space(std::string_view text, SentenceSpacing spacin
   char* d = out;
   const char* p = text.data();
   const char* const end = p + text.size();
-  // The byte written before a run of blanks, or before the escapes in front of it.
+  // The last byte of text copied, which the sentence rule looks at; escape sequences
+  // between it and the blanks take no part.
   unsigned char last = 0;
-  bool escaped = false;  // escapes were copied since the last byte of text
-  bool seen = false;     // a byte of text came before
+  bool seen = false;  // a byte of text came before
+  // Of the blanks since that byte, which escape sequences may part but which are one gap:
+  std::size_t run_blanks = 0;   // in the input
+  bool run_wide = false;        // two or more, or a tab
+  std::size_t run_written = 0;  // written out
   while (p < end) {
     // Ordinary text, copied a byte at a time: words are short.
     if (!kSpecial[static_cast<unsigned char>(*p)]) {
+      last = static_cast<unsigned char>(*p);
       *d++ = *p++;
       seen = true;
+      run_blanks = 0;
+      run_wide = false;
+      run_written = 0;
       continue;
     }
     if (*p == flow::kEsc) {
-      if (!escaped) last = d > out ? static_cast<unsigned char>(d[-1]) : 0;
-      escaped = true;
       const std::size_t n = flow::ScanEscape(p, end).length;
       std::memcpy(d, p, n);
       d += n;
       p += n;
       continue;
     }
-    if (!escaped) last = d > out ? static_cast<unsigned char>(d[-1]) : 0;
-    escaped = false;
     const char* const blanks = p;
     while (p < end && IsBlank(*p)) ++p;
     if (!seen || p == end) continue;  // no blanks at the piece's ends
-    const bool wide = p - blanks >= 2 || *blanks == '\t';
-    const bool ends = kEndsSentence[static_cast<unsigned char>(last)];
-    *d++ = ' ';
-    if (ends && (spacing == SentenceSpacing::kTwo || (spacing == SentenceSpacing::kKeep && wide)))
-      *d++ = ' ';
+    run_blanks += static_cast<std::size_t>(p - blanks);
+    run_wide = run_wide || run_blanks >= 2 || *blanks == '\t';
+    const bool ends = kEndsSentence[last];
+    const bool two = ends && (spacing == SentenceSpacing::kTwo ||
+                              (spacing == SentenceSpacing::kKeep && run_wide));
+    for (const std::size_t want = two ? 2 : 1; run_written < want; ++run_written) *d++ = ' ';
   }
   return {out, static_cast<std::size_t>(d - out)};
 }

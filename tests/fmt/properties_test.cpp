@@ -2,10 +2,11 @@
 // combining, CJK and emoji words behind quotes, comment leaders, list markers and
 // indentation, at random widths. Nothing is lost (the words and the leads, in order),
 // every line keeps to the width unless it holds one word wider than the line, and the
-// output is valid UTF-8.
+// output is valid UTF-8. And colours never change the layout.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -203,6 +204,140 @@ TEST(OratoFmtProperties, NothingLostWidthsKeptValidUtf8) {
     }
     EXPECT_EQ(at, output.size()) << output;
   }
+}
+
+// The output of input formatted by the front-end and the engine, read seven bytes at a
+// time.
+std::string FormatText(const std::string& input, const FlowSinkSettings& settings,
+                       const SplitRules& rules) {
+  std::FILE* file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  {
+    OutputBuffer out(fileno(file));
+    FlowSink sink(settings, out);
+    ParagraphSplitter splitter(rules, sink);
+    for (std::size_t at = 0; at < input.size(); at += 7) splitter.Take(input.substr(at, 7));
+    splitter.EndInput();
+    EXPECT_TRUE(out.Flush());
+  }
+  std::string output;
+  std::rewind(file);
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, file)) > 0;) output.append(buf, n);
+  std::fclose(file);
+  return output;
+}
+
+// text without its SGR sequences (ESC [ digits, ';' and ':' m).
+std::string WithoutSgr(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      std::size_t j = i + 2;
+      while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) ||
+                                 text[j] == ';' || text[j] == ':'))
+        ++j;
+      if (j < text.size() && text[j] == 'm') {
+        i = j;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// Paragraphs of licence words, sentence ends among them, formatted with and without SGR
+// sequences around and inside random words: the same lines once the SGR is taken out.
+TEST(OratoFmtProperties, ColoursNeverChangeTheLayout) {
+  std::mt19937 rng(2026);
+  static const char* const kWords[] = {"the",
+                                       "Software",
+                                       "is",
+                                       "provided",
+                                       "\"as",
+                                       "is\",",
+                                       "without",
+                                       "warranty",
+                                       "of",
+                                       "any",
+                                       "kind.",
+                                       "Permission",
+                                       "granted;",
+                                       "free",
+                                       "charge:",
+                                       "copy!",
+                                       "modify?",
+                                       "e.g.",
+                                       "(the",
+                                       "\"Licence\").",
+                                       "GNU",
+                                       "General",
+                                       "Public",
+                                       "License,",
+                                       "version",
+                                       "2.",
+                                       "or",
+                                       "later.",
+                                       "caf\xc3\xa9.",
+                                       "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+                                       "https://example.org/a/very/long/address/here"};
+  static const char* const kSgr[] = {
+      "\x1b[30;42m", "\x1b[38;2;10;200;30m", "\x1b[1m",          "\x1b[0m",    "\x1b[m",
+      "\x1b[4;31m",  "\x1b[38;5;208m",       "\x1b[48;2;1;2;3m", "\x1b[22;39m"};
+  static const char* const kLeads[] = {"", "  ", "> ", "# ", "- "};
+  const SentenceSpacing spacings[] = {SentenceSpacing::kTwo, SentenceSpacing::kOne,
+                                      SentenceSpacing::kKeep};
+  int differ = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::string plain, coloured;
+    for (std::size_t p = 1 + rng() % 3; p > 0; --p) {
+      const std::string lead = kLeads[rng() % 5];
+      plain += lead;
+      coloured += lead;
+      for (std::size_t n = 1 + rng() % 40, k = 0; k < n; ++k) {
+        if (k > 0) {
+          const std::string gap = rng() % 6 == 0   ? "\n" + std::string(lead == "- " ? "  " : lead)
+                                  : rng() % 3 == 0 ? "  "
+                                                   : " ";
+          plain += gap;
+          coloured += gap;
+        }
+        const std::string word = kWords[rng() % std::size(kWords)];
+        plain += word;
+        // SGR before the word, inside it, after it (before the blank), or none.
+        const std::size_t inside = 1 + rng() % word.size();
+        const bool cut_ok =
+            inside < word.size() && (static_cast<unsigned char>(word[inside]) & 0xC0) != 0x80;
+        if (rng() % 3 == 0) coloured += kSgr[rng() % std::size(kSgr)];
+        if (cut_ok && rng() % 5 == 0) {
+          coloured += word.substr(0, inside) + kSgr[rng() % std::size(kSgr)] + word.substr(inside);
+        } else {
+          coloured += word;
+        }
+        if (rng() % 3 == 0) coloured += kSgr[rng() % std::size(kSgr)];
+      }
+      plain += "\n\n";
+      coloured += "\n\n";
+    }
+    FlowSinkSettings settings{.width = 8 + rng() % 70,
+                              .justify = rng() % 2 == 0,
+                              .sentence_spacing = spacings[rng() % 3],
+                              .long_words = rng() % 2 == 0 ? LongWords::kKeep : LongWords::kCut,
+                              .fit = rng() % 4 == 0 ? Fit::kBest : Fit::kGreedy};
+    SplitRules rules;
+    if (rng() % 4 == 0) rules.mode = ParagraphMode::kSplitOnly;
+    const std::string expected = FormatText(plain, settings, rules);
+    const std::string got = WithoutSgr(FormatText(coloured, settings, rules));
+    if (got != expected) {
+      ++differ;
+      ADD_FAILURE() << "width " << settings.width << "\n"
+                    << coloured << "\ngave\n"
+                    << got << "\nnot\n"
+                    << expected;
+    }
+  }
+  EXPECT_EQ(differ, 0) << "of 200";
 }
 
 }  // namespace
