@@ -127,6 +127,28 @@ std::string Word(std::mt19937& rng) {
   return w;
 }
 
+// The output of input formatted by the front-end and the engine, read seven bytes at a
+// time.
+std::string FormatText(const std::string& input, const FlowSinkSettings& settings,
+                       const SplitRules& rules) {
+  std::FILE* file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  {
+    OutputBuffer out(fileno(file));
+    FlowSink sink(settings, out);
+    ParagraphSplitter splitter(rules, sink);
+    for (std::size_t at = 0; at < input.size(); at += 7) splitter.Take(input.substr(at, 7));
+    splitter.EndInput();
+    EXPECT_TRUE(out.Flush());
+  }
+  std::string output;
+  std::rewind(file);
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, file)) > 0;) output.append(buf, n);
+  std::fclose(file);
+  return output;
+}
+
 TEST(OratoFmtProperties, NothingLostWidthsKeptValidUtf8) {
   std::mt19937 rng(12);
   static const char* const kLeaders[] = {"", "> ", ">> ", "# ", "// ", "- ", "1. ", "; "};
@@ -160,21 +182,7 @@ TEST(OratoFmtProperties, NothingLostWidthsKeptValidUtf8) {
     const bool justify = rng() % 2 == 0;
     SCOPED_TRACE("width " + std::to_string(width) + (justify ? " justified" : "") + ":\n" + input);
 
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    {
-      OutputBuffer out(fileno(file));
-      FlowSink sink({.width = width, .justify = justify}, out);
-      ParagraphSplitter splitter({}, sink);
-      for (std::size_t at = 0; at < input.size(); at += 7) splitter.Take(input.substr(at, 7));
-      splitter.EndInput();
-      ASSERT_TRUE(out.Flush());
-    }
-    std::string output;
-    std::rewind(file);
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, file)) > 0;) output.append(buf, n);
-    std::fclose(file);
+    const std::string output = FormatText(input, {.width = width, .justify = justify}, {});
 
     bool valid = false;
     Decode(output, &valid);
@@ -204,28 +212,6 @@ TEST(OratoFmtProperties, NothingLostWidthsKeptValidUtf8) {
     }
     EXPECT_EQ(at, output.size()) << output;
   }
-}
-
-// The output of input formatted by the front-end and the engine, read seven bytes at a
-// time.
-std::string FormatText(const std::string& input, const FlowSinkSettings& settings,
-                       const SplitRules& rules) {
-  std::FILE* file = std::tmpfile();
-  EXPECT_NE(file, nullptr);
-  {
-    OutputBuffer out(fileno(file));
-    FlowSink sink(settings, out);
-    ParagraphSplitter splitter(rules, sink);
-    for (std::size_t at = 0; at < input.size(); at += 7) splitter.Take(input.substr(at, 7));
-    splitter.EndInput();
-    EXPECT_TRUE(out.Flush());
-  }
-  std::string output;
-  std::rewind(file);
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, file)) > 0;) output.append(buf, n);
-  std::fclose(file);
-  return output;
 }
 
 // text without its SGR sequences (ESC [ digits, ';' and ':' m).
