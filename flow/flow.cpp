@@ -4,13 +4,10 @@
 #include <bit>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "orato/flow/escape_reader.h"
 #include "orato/flow/grapheme.h"
 #include "orato/flow/line_writer.h"
+#include "orato/formatter/byte_scan.h"
 #include "orato/textbuf/text_functions.h"
 
 namespace orato {
@@ -24,18 +21,13 @@ constexpr std::string_view kNewMark = "@NEW";
 
 // Bytes 0x20 to 0x7E only: no control, no ESC, nothing beyond ASCII.
 bool AllPrintableAscii(std::string_view text) noexcept {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   std::size_t i = 0;
-#ifdef __SSE2__
-  // Signed compares: bytes from 0x80 on are below 0x20.
-  const __m128i low = _mm_set1_epi8(0x1F);
-  const __m128i high = _mm_set1_epi8(0x7F);
-  __m128i good = _mm_set1_epi8(-1);
-  for (; i + 16 <= text.size(); i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    good = _mm_and_si128(good, _mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, high)));
+  unsigned good = 0xFFFFu;
+  for (; i + kBlockBytes <= text.size(); i += kBlockBytes) {
+    good &= Blocks::InRange(bytes + i, 0x20, 0x7E);
   }
-  if (_mm_movemask_epi8(good) != 0xFFFF) return false;
-#endif
+  if (good != 0xFFFFu) return false;
   unsigned char bad = 0;
   for (const char ch : text.substr(i)) {
     const auto c = static_cast<unsigned char>(ch);
@@ -48,26 +40,22 @@ bool AllPrintableAscii(std::string_view text) noexcept {
 // p, within limit; high gets the bits of every byte of it, so that bit 7 tells of any byte
 // beyond ASCII.
 const char* RunEnd(const char* p, const char* limit, unsigned char& high) noexcept {
-#ifdef __SSE2__
-  const __m128i above_blank = _mm_set1_epi8(0x21);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  int any_high = 0;
-  while (limit - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // v >= 0x21 unsigned, and not DEL.
-    const __m128i good =
-        _mm_andnot_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(_mm_max_epu8(v, above_blank), v));
-    const auto stop = static_cast<unsigned>(~_mm_movemask_epi8(good)) & 0xFFFFu;
+  unsigned any_high = 0;
+  while (limit - p >= kBlockBytes) {
+    const auto* block = reinterpret_cast<const std::uint8_t*>(p);
+    // Above the blank and not DEL: printable ASCII, or any byte beyond ASCII.
+    const unsigned beyond = Blocks::HighBits(block);
+    const unsigned good = Blocks::InRange(block, 0x21, 0x7E) | beyond;
+    const unsigned stop = ~good & 0xFFFFu;
     const unsigned in = stop == 0 ? 0xFFFFu : (1u << std::countr_zero(stop)) - 1;
-    any_high |= _mm_movemask_epi8(v) & static_cast<int>(in);
+    any_high |= beyond & in;
     if (stop != 0) {
       if (any_high != 0) high |= 0x80;
       return p + std::countr_zero(stop);
     }
-    p += 16;
+    p += kBlockBytes;
   }
   if (any_high != 0) high |= 0x80;
-#endif
   while (p < limit && !flow::EndsCluster(static_cast<unsigned char>(*p))) {
     high |= static_cast<unsigned char>(*p);
     ++p;

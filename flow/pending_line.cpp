@@ -4,11 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "orato/flow/grapheme.h"
+#include "orato/formatter/byte_scan.h"
 
 namespace orato::flow {
 
@@ -59,14 +56,9 @@ namespace {
 std::uint64_t BlankBits(const char* text, std::size_t count) noexcept {
   std::uint64_t bits = 0;
   std::size_t i = 0;
-#ifdef __SSE2__
-  const __m128i blank = _mm_set1_epi8(' ');
-  for (; i + 16 <= count; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)))}
-            << i;
+  for (; i + kBlockBytes <= count; i += kBlockBytes) {
+    bits |= std::uint64_t{Blocks::Equal(reinterpret_cast<const std::uint8_t*>(text + i), ' ')} << i;
   }
-#endif
   for (; i < count; ++i) bits |= std::uint64_t{text[i] == ' '} << i;
   return bits;
 }

@@ -1,8 +1,8 @@
 // Named operations on the bytes of a line, sixteen at a time: the one home of the
-// processor's vector instructions in the formatters. Every operation is built on the few
-// block primitives of PlainBlocks or Sse2Blocks; the plain ones run on any processor, and
-// tests/formatter/byte_scan_test.cpp holds the two sets to each other. Their speed shows in
-// bench/formatter_bench.cpp and bench/stream_say_ob_bench.cpp.
+// processor's vector instructions in the formatters (the classic one and Flow alike). Every
+// operation is built on the few block primitives of PlainBlocks or Sse2Blocks; the plain ones run
+// on any processor, and tests/formatter/byte_scan_test.cpp holds the two sets to each other. Their
+// speed shows in bench/formatter_bench.cpp and bench/stream_say_ob_bench.cpp.
 #pragma once
 
 #include <bit>
@@ -43,6 +43,19 @@ struct PlainBlocks {
     for (int i = 0; i < kBlockBytes; ++i) m |= unsigned{block[i] == value} << i;
     return m;
   }
+  // Bit i: lo <= byte i <= hi, as unsigned bytes.
+  ORATO_BLOCK_OP static unsigned InRange(const std::uint8_t* block, std::uint8_t lo,
+                                         std::uint8_t hi) noexcept {
+    unsigned m = 0;
+    for (int i = 0; i < kBlockBytes; ++i) m |= unsigned{block[i] >= lo && block[i] <= hi} << i;
+    return m;
+  }
+  // Bit i: byte i is beyond ASCII.
+  ORATO_BLOCK_OP static unsigned HighBits(const std::uint8_t* block) noexcept {
+    unsigned m = 0;
+    for (int i = 0; i < kBlockBytes; ++i) m |= unsigned{block[i] >= 0x80} << i;
+    return m;
+  }
   ORATO_BLOCK_OP static BlockClass Classify(const std::uint8_t* block) noexcept {
     return {Equal(block, kBlankByte), Equal(block, kMarkerByte)};
   }
@@ -66,6 +79,16 @@ struct Sse2Blocks {
   }
   ORATO_BLOCK_OP static unsigned Equal(const std::uint8_t* block, std::uint8_t value) noexcept {
     return Mask(Load(block), value);
+  }
+  ORATO_BLOCK_OP static unsigned InRange(const std::uint8_t* block, std::uint8_t lo,
+                                         std::uint8_t hi) noexcept {
+    const __m128i v = Load(block);
+    const __m128i above = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(lo))), v);
+    const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(hi))), v);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(above, below)));
+  }
+  ORATO_BLOCK_OP static unsigned HighBits(const std::uint8_t* block) noexcept {
+    return static_cast<unsigned>(_mm_movemask_epi8(Load(block)));
   }
   ORATO_BLOCK_OP static BlockClass Classify(const std::uint8_t* block) noexcept {
     const __m128i v = Load(block);

@@ -95,6 +95,20 @@ TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
         ASSERT_EQ(Sse2Blocks::Equal(s.b + i, v), PlainBlocks::Equal(s.b + i, v));
     }
   }
+  // The ranges and the high bits, which Flow's scans use, over bytes of every value.
+  std::mt19937 random(11);
+  std::uint8_t block[kBlockBytes];
+  for (int round = 0; round < 20000; ++round) {
+    for (std::uint8_t& x : block) x = static_cast<std::uint8_t>(random());
+    ASSERT_EQ(Sse2Blocks::HighBits(block), PlainBlocks::HighBits(block));
+    const auto lo = static_cast<std::uint8_t>(random());
+    const auto hi = static_cast<std::uint8_t>(random());
+    for (auto [a, b] :
+         {std::pair<std::uint8_t, std::uint8_t>{0x20, 0x7E}, {0x21, 0x7E}, {lo, hi}}) {
+      ASSERT_EQ(Sse2Blocks::InRange(block, a, b), PlainBlocks::InRange(block, a, b))
+          << int{a} << ".." << int{b};
+    }
+  }
 #else
   GTEST_SKIP() << "built without SSE2: the plain operations are the only ones";
 #endif
