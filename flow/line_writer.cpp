@@ -21,8 +21,9 @@ void RenderLine(const PendingLine& pending, const Split& split, std::span<const 
   }
   out.append(end > 0 ? lead.text : lead.trimmed);
 
-  if (marks.empty()) {
-    // No style and no escape: the bytes as they are, gaps widened.
+  if (marks.empty() && (!colour || running.Plain())) {
+    // No style and no escape: the bytes as they are, gaps widened. A style carried in from
+    // the line before still has to be opened, which the full way does.
     std::size_t at = 0;
     for (std::size_t k = 0; k < gap_count; ++k) {
       if (extra[k] == 0) continue;

@@ -50,6 +50,56 @@ TEST(StyleTest, SgrInTheTextTakesNoColumnAndRunsAcrossTheBreak) {
   for (const std::string& l : lines) EXPECT_LE(Columns(WithoutEscapes(l)), 9u);
 }
 
+// A style over several lines, said as SGR in the text or with SayAttr: closed at each
+// line's end and opened again at the next line's first character, behind its lead, on the
+// lines that lie wholly inside it as well.
+struct AcrossCase {
+  const char* name;
+  FlowOptions options;
+  bool say_attr;
+  Lines expected;
+};
+
+class StyleAcrossLinesTest : public ::testing::TestWithParam<AcrossCase> {};
+
+TEST_P(StyleAcrossLinesTest, EveryLineOfItIsInTheStyle) {
+  const AcrossCase& c = GetParam();
+  const Lines lines = Styled(c.options, [&](Flow& f) {
+    if (c.say_attr) {
+      f.Say("x");
+      f.SayAttr("a b c d e f g h i j k l m n o p", Style::Fg(Colour::kRed));
+      f.Say("end");
+    } else {
+      f.Say("x \x1b[31ma b c d e f g h i j k l m n o p\x1b[0m end");
+    }
+  });
+  EXPECT_EQ(lines, c.expected);
+}
+
+#define RED "\x1b[0;31m"
+#define OFF "\x1b[0m"
+const Lines kRagged = {"x " RED "a b c" OFF, RED "d e f g" OFF, RED "h i j k" OFF,
+                       RED "l m n o" OFF, RED "p" OFF " end"};
+// Lines of one gap are never widened; these have three.
+const Lines kJustified = {"x " RED "a  b c" OFF, RED "d e  f g" OFF, RED "h i  j k" OFF,
+                          RED "l m  n o" OFF, RED "p" OFF " end"};
+const AcrossCase kAcrossCases[] = {
+    {"SgrRagged", {.width = 8}, false, kRagged},
+    {"SayAttrRagged", {.width = 8}, true, kRagged},
+    {"SgrJustified", {.width = 8, .justify = true}, false, kJustified},
+    {"SayAttrJustified", {.width = 8, .justify = true}, true, kJustified},
+    {"BehindTheLead",
+     {.width = 8, .indent = 2, .hanging_indent = 1, .prefix = "> "},
+     true,
+     {"  > x " RED "a b c" OFF, "  >  " RED "d e f" OFF, "  >  " RED "g h i" OFF,
+      "  >  " RED "j k l" OFF, "  >  " RED "m n o" OFF, "  >  " RED "p" OFF " end"}},
+};
+#undef RED
+#undef OFF
+
+INSTANTIATE_TEST_SUITE_P(Style, StyleAcrossLinesTest, ::testing::ValuesIn(kAcrossCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 TEST(StyleTest, ColoursOfEveryKindAreWritten) {
   const Lines lines = Styled({.width = 40}, [](Flow& f) {
     f.SayAttr("i", Style::Fg(Ink::Index(208)));
