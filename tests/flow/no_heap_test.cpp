@@ -2,44 +2,11 @@
 // counts the allocations made while a long run of mixed, styled text is formatted.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "tests/support/allocation_counter.h"
+
 #include <string>
 
 #include "orato/flow/flow.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-
-void* Allocate(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-  return Allocate(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace orato {
 namespace {
@@ -61,10 +28,9 @@ TEST(FlowNoHeapTest, NoAllocationPerLineOnceWarm) {
   Flow flow([&](std::string_view) { ++lines; }, {.width = 40, .indent = 2, .justify = true});
   Paragraphs(flow, 3);
   const long warm = lines;
-  counting = true;
+  testing::StartCountingAllocations();
   Paragraphs(flow, 200);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(testing::StopCountingAllocations(), 0);
   EXPECT_GT(lines - warm, 1000);
 }
 
@@ -74,19 +40,18 @@ TEST(FlowNoHeapTest, NoAllocationPerLineOnceWarmWithBestFit) {
             {.width = 40, .indent = 2, .justify = true, .fit = Fit::kBest});
   Paragraphs(flow, 3);
   const long warm = lines;
-  counting = true;
+  testing::StartCountingAllocations();
   Paragraphs(flow, 200);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(testing::StopCountingAllocations(), 0);
   EXPECT_GT(lines - warm, 1000);
 }
 
 TEST(FlowNoHeapTest, TheCounterSeesAnAllocation) {
-  counting = true;
+  testing::StartCountingAllocations();
   auto* p = new std::string(100, 'x');
-  counting = false;
+  const int seen = testing::StopCountingAllocations();
   delete p;
-  EXPECT_GE(allocations.exchange(0), 1);
+  EXPECT_GE(seen, 1);
 }
 
 }  // namespace

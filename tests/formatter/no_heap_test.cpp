@@ -2,82 +2,13 @@
 // operator new counts every allocation made while a workload of all their operations runs.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "tests/support/allocation_counter.h"
 
 #include "orato/console/screen_services.h"
 #include "orato/formatter/say_ob.h"
 #include "orato/platform/machine.h"
 #include "orato/textbuf/text_functions.h"
 #include "orato/textbuf/text_line.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-
-void* Allocate(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-  if (counting) ++allocations;
-  const std::size_t align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-  return Allocate(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-  return operator new(n, t);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return AllocateAligned(n, a);
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return AllocateAligned(n, a);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace orato {
 namespace {
@@ -151,21 +82,20 @@ void RunFormatterOperations() {
 TEST(NoHeapTest, TextAndFormatterOperationsNeverAllocate) {
   platform::ResetMachine();
   CurrentAttr = 0x07;
-  counting = true;
+  testing::StartCountingAllocations();
   const int sink = RunTextOperations();
   RunFormatterOperations();
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(testing::StopCountingAllocations(), 0);
   EXPECT_GT(sink, 0);
   EXPECT_NE(platform::Pc().screen.At(1, 1).ch, 0) << "the workload wrote to the screen";
 }
 
 TEST(NoHeapTest, TheCounterSeesAnAllocation) {
-  counting = true;
+  testing::StartCountingAllocations();
   auto* p = new int(7);
-  counting = false;
+  const int seen = testing::StopCountingAllocations();
   delete p;
-  EXPECT_EQ(allocations.exchange(0), 1);
+  EXPECT_EQ(seen, 1);
 }
 
 }  // namespace
