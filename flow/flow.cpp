@@ -1,8 +1,8 @@
 #include "orato/flow/flow.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <cstring>
 
 #include "orato/flow/escape_reader.h"
 #include "orato/flow/grapheme.h"
@@ -63,22 +63,20 @@ const char* RunEnd(const char* p, const char* limit, unsigned char& high) noexce
   return p;
 }
 
+// The bytes a plain word may hold: printable ASCII other than the blank and '@'.
+constexpr auto kWordByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0x21; c < 0x7F; ++c) table[static_cast<std::size_t>(c)] = c != '@';
+  return table;
+}();
+
 // A short word of printable ASCII with no blank and no '@', so that it can hold no mark and
-// start no paragraph: the common piece, checked a byte at a time.
+// start no paragraph: the common piece. Most are a few bytes long, which a table read a
+// byte at a time settles sooner than any block of them.
 bool PlainWord(std::string_view text) noexcept {
   if (text.empty() || text.size() > 64) return false;
-  // Eight bytes at a time: a byte below 0x21, from 0x7F on, or '@' sets its top bit.
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kTops = 0x8080808080808080u;
-  std::uint64_t bad = 0;
-  for (std::size_t at = 0; at < text.size(); at += 8) {
-    std::uint64_t x = 0x6161616161616161u;  // 'a', for the bytes past the end
-    std::memcpy(&x, text.data() + at, std::min<std::size_t>(8, text.size() - at));
-    const std::uint64_t low = (x - 0x21 * kOnes) & ~x;        // below 0x21
-    const std::uint64_t high = (((x & ~kTops) + kOnes) | x);  // 0x7F and up
-    const std::uint64_t at_sign = ((x ^ 0x40 * kOnes) - kOnes) & ~(x ^ 0x40 * kOnes);
-    bad |= (low | high | at_sign) & kTops;
-    if (bad != 0) return false;
+  for (const char ch : text) {
+    if (!kWordByte[static_cast<unsigned char>(ch)]) return false;
   }
   return true;
 }

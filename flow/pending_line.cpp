@@ -129,7 +129,8 @@ void PendingLine::AddJoinedWord(std::size_t join, const char* word, std::size_t 
   const std::size_t base = bytes_.size();
   if (join > 0) {
     PushGap(base, join, columns_, positions_);
-    bytes_.append(join, ' ');
+    // One or two blanks: a push each costs less than a fill.
+    for (std::size_t i = 0; i < join; ++i) bytes_.push_back(' ');
   }
   bytes_.append(word, count);
   PushPieceStart(base + join, positions_ + join);
