@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <stdexcept>
 
 #include "orato/flow/escape_reader.h"
 #include "orato/flow/grapheme.h"
@@ -98,6 +99,12 @@ std::size_t FindMarkAnyCase(std::string_view text) noexcept {
   return std::string_view::npos;
 }
 
+// The blanks of the paragraph indent: more than the width never stand inside a line, so
+// that more are not kept.
+std::size_t ParagraphBlanks(const FlowOptions& options) noexcept {
+  return std::min(options.paragraph_indent, std::max<std::size_t>(options.width, 1));
+}
+
 }  // namespace
 
 Flow::Flow(std::ostream& out, Options options)
@@ -126,6 +133,22 @@ Flow::~Flow() {
 }
 
 void Flow::SetOptions(Options options) {
+  // The blanks inside the width leave the text a column, as LineWidth does.
+  const std::size_t inside = std::max<std::size_t>(options.width, 1) - 1;
+  const std::size_t first = std::min(options.first_line_indent, inside);
+  const std::size_t hanging = std::min(options.hanging_indent, inside);
+  // Room for the leads before any change, so that an indent too large to hold throws and
+  // leaves the Flow as it was.
+  const std::size_t most = lead_first_.max_size();
+  const std::size_t deepest = std::max({first, hanging, ParagraphBlanks(options)});
+  if (deepest > most || options.prefix.size() > most - deepest ||
+      options.indent > most - deepest - options.prefix.size()) {
+    throw std::length_error("orato::Flow: indent too large");
+  }
+  const std::size_t outer = options.indent + options.prefix.size();
+  lead_first_.reserve(outer + first);
+  lead_other_.reserve(outer + hanging);
+  lead_empty_.reserve(outer);
   options_ = std::move(options);
   greedy_.SetLongWords(options_.long_words);
   best_.SetLongWords(options_.long_words);
@@ -135,8 +158,8 @@ void Flow::SetOptions(Options options) {
   lead_empty_ = lead_first_;
   while (!lead_empty_.empty() && lead_empty_.back() == ' ') lead_empty_.pop_back();
   lead_other_ = lead_first_;
-  lead_first_.append(options_.first_line_indent, ' ');
-  lead_other_.append(options_.hanging_indent, ' ');
+  lead_first_.append(first, ' ');
+  lead_other_.append(hanging, ' ');
 }
 
 std::size_t Flow::LineWidth() const noexcept {
@@ -194,7 +217,7 @@ void Flow::SayPara(std::string_view text) {
   if (options_.markers && text.find(kNewMark) != std::string_view::npos) {
     mark = FindMarkAnyCase(text);
   }
-  Piece(text, style_, options_.paragraph_indent, mark);
+  Piece(text, style_, ParagraphBlanks(options_), mark);
 }
 
 void Flow::Flush() {
@@ -269,7 +292,7 @@ void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_bla
     // The mark keeps the bytes on its two sides apart even where it becomes no blank: an
     // empty escape, which ends the cluster before it.
     pending_.AddEscape({}, held_blanks_);
-    held_blanks_ += options_.paragraph_indent;
+    held_blanks_ += ParagraphBlanks(options_);
     Content(text.substr(mark + kNewMark.size()));
   }
   // The piece's own trailing blanks go.

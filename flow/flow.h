@@ -52,7 +52,7 @@ struct FlowOptions {
   std::size_t paragraph_indent = 5;  // blanks in front of a paragraph's first word
   SentenceSpacing sentence_spacing = SentenceSpacing::kTwo;
   // Blanks in front of a paragraph's first line and of its other lines, inside the width:
-  // for lists and option tables.
+  // for lists and option tables. The text keeps at least a column: width - 1 at most.
   std::size_t first_line_indent = 0;
   std::size_t hanging_indent = 0;
   LongWords long_words = LongWords::kCut;
@@ -102,7 +102,8 @@ class Flow {
   // The style of the text said from now on (plain at first).
   void SetStyle(const Style& style) noexcept { style_ = style; }
   const Style& GetStyle() const noexcept { return style_; }
-  // Settings apply to the lines written from now on.
+  // Settings apply to the lines written from now on. Indents too large to hold in memory
+  // throw std::length_error, here and in the constructors, and change nothing.
   void SetOptions(Options options);
   const Options& GetOptions() const noexcept { return options_; }
 

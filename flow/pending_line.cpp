@@ -25,7 +25,7 @@ std::size_t PendingLine::CountClassicWidth(std::size_t width) const noexcept {
   // later only move the limit on.
   while (classic_counted_ < piece_starts_.size() &&
          piece_starts_[classic_counted_].position + 1 <= classic_) {
-    classic_ += 2;
+    classic_ = WithCode(classic_);
     ++classic_counted_;
   }
   return classic_;

@@ -67,7 +67,7 @@ class PendingLine {
     // later only move the limit on.
     while (classic_counted_ < piece_starts_.size() &&
            piece_starts_[classic_counted_].position + 1 <= classic_) {
-      classic_ += 2;
+      classic_ = WithCode(classic_);
       ++classic_counted_;
     }
     return classic_;
@@ -106,6 +106,11 @@ class PendingLine {
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // Two more for a piece's code; a width near the largest stays the largest, as every
+  // text fits it.
+  static constexpr std::size_t WithCode(std::size_t width) noexcept {
+    return width < kNone - 2 ? width + 2 : kNone;
+  }
 
   std::string bytes_;
   // Field by field into the vector: a Gap built aside and copied in makes the copy wait for

@@ -2,8 +2,10 @@
 // justification passes, and the options that change them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,20 @@ const RuleCase kRuleCases[] = {
      {.width = 14, .first_line_indent = 0, .hanging_indent = 4},
      {Say("-v  the verbose output, all of it")},
      {"-v  the", "    verbose", "    output,", "    all of it"}},
+    // An indent inside the width as wide as it, or far wider, leaves the text a column.
+    {"AHangingIndentPastTheWidth",
+     {.width = 8, .hanging_indent = SIZE_MAX},
+     {Say("abc def ghi")},
+     {"abc def", "       g", "       h", "       i"}},
+    {"AFirstLineIndentPastTheWidth",
+     {.width = 8, .first_line_indent = SIZE_MAX},
+     {Say("abc def")},
+     {"       a", "bc def"}},
+    // A paragraph indent of more blanks than a line holds is a line of its own.
+    {"AParagraphIndentPastTheWidth",
+     {.width = 8, .paragraph_indent = SIZE_MAX},
+     {SayPara("abc def")},
+     {"", "", "abc def"}},
     // Justification, as the classic passes do it: the first pass right to left.
     {"JustifiedRightToLeftThenLeftToRight",
      {.width = 26, .justify = true},
@@ -179,6 +195,32 @@ TEST(FlowOptionsTest, WidthsAndIndentsPastTheClassicByteLimitsWork) {
   const Lines lines = FlowLines({.width = 601, .indent = 300}, {Say(word), Say(word)});
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], std::string(300, ' ') + word + " " + word);
+}
+
+TEST(FlowOptionsTest, WidthsNearTheLargestHoldEverything) {
+  // Each piece's code counts two more on the classic measure: enough of them once carried
+  // the width past the largest, and lines came out short.
+  std::vector<Call> calls(1000, Say("word"));
+  std::string all = "word";
+  for (std::size_t i = 1; i < calls.size(); ++i) all += " word";
+  for (const std::size_t width : {SIZE_MAX, SIZE_MAX - 1, std::size_t{18446744073709551000u}}) {
+    for (const bool justify : {false, true}) {
+      EXPECT_EQ(FlowLines({.width = width, .justify = justify}, calls), Lines{all})
+          << width << (justify ? " justified" : "");
+    }
+  }
+}
+
+TEST(FlowOptionsTest, AnIndentTooLargeToHoldThrowsAndChangesNothing) {
+  const auto sink = [](std::string_view) {};
+  EXPECT_THROW(Flow(sink, {.indent = SIZE_MAX}), std::length_error);
+  EXPECT_THROW(Flow(sink, {.width = SIZE_MAX, .hanging_indent = SIZE_MAX}), std::length_error);
+  Lines lines;
+  Flow flow([&](std::string_view line) { lines.emplace_back(line); }, {.width = 20, .indent = 2});
+  EXPECT_THROW(flow.SetOptions({.width = 20, .indent = SIZE_MAX - 1}), std::length_error);
+  EXPECT_EQ(flow.GetOptions().indent, 2u);
+  flow.SayLn("still");
+  EXPECT_EQ(lines, Lines{"  still"});
 }
 
 TEST(FlowOptionsTest, NothingOfALongPieceIsLost) {
