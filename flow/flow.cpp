@@ -267,7 +267,10 @@ bool Flow::Word(std::string_view text, const Style& style) {
   piece_glyphs_ = true;
   last_glyph_ = static_cast<unsigned char>(text.back());
   ends_sentence_ = EndsSentence(last_glyph_);
-  if (pending_.Positions() > pending_.ClassicWidth(LineWidth())) BreakFullLines(false);
+  // The classic measure is never below the width, which settles most words at once.
+  const std::size_t positions = pending_.Positions();
+  const std::size_t width = LineWidth();
+  if (positions > width && positions > pending_.ClassicWidth(width)) BreakFullLines(false);
   return true;
 }
 

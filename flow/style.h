@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "orato/platform/pc_attribute.h"
 
@@ -89,12 +91,18 @@ class Style {
   // The terminal's own look: default colours, no attribute.
   constexpr bool Plain() const noexcept { return *this == Style(); }
 
-  constexpr bool operator==(const Style&) const noexcept = default;
+  constexpr bool operator==(const Style& other) const noexcept {
+    // Compared often, once a word: the nine bytes at once rather than field by field.
+    if (!std::is_constant_evaluated()) return std::memcmp(this, &other, sizeof(Style)) == 0;
+    return fg_ == other.fg_ && bg_ == other.bg_ && attributes_ == other.attributes_;
+  }
 
  private:
   Ink fg_;
   Ink bg_;
   std::uint8_t attributes_ = 0;
 };
+// Equal styles are equal bytes.
+static_assert(std::has_unique_object_representations_v<Style>);
 
 }  // namespace orato
