@@ -147,11 +147,11 @@ int Pass(const std::uint8_t* from, const LineMap& map, int w, std::uint8_t* to) 
 
 Text SayOb::Justify(Text line) noexcept {
   Text out;
-  JustifyInto(line.Bytes(), line.Length(), out);
+  JustifyInto(line.Bytes(), line.Length(), -1, out);
   return out;
 }
 
-void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept {
+void SayOb::JustifyInto(const std::uint8_t* from, int length, int width, Text& to) noexcept {
   // The passes go from one working copy to the other; the first copy is `to` itself
   // wherever whole blocks fit in it. A line too long to be read in whole blocks where it
   // is starts as a copy.
@@ -164,7 +164,7 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept
   if (justify_) {
     LineMap map;
     map.Map(from, length);
-    int w = map.EffectiveWidth(width_);
+    int w = width >= 0 ? width : map.EffectiveWidth(width_);
     std::uint8_t* const copies[2] = {w <= kBlockSafeLength ? to.Bytes() : line[0], line[1]};
     // A pass that meets fewer than two blanks inserts none. Two such passes in a row, one
     // each way, leave the line and the direction as they were, so nothing more could

@@ -116,12 +116,34 @@ void SayOb::Flush() {
     if (buf_.Length() <= width_) break;
     const std::uint8_t e = BufferWidth();
     if (buf_.Length() <= e) break;
-    PutIndented(CutLine(e));
+    PutIndented(CutFirstLine(e, true));
     if (buf_.Length() <= e) break;
   }
 }
 
+int SayOb::CountedWidthBefore(int n) const noexcept {
+  // The codes the count holds are the first ones of the buffer, and every code before the
+  // cut is among them, so the line holds those of them that do not start at n or later.
+  // Those start between n and where the count stopped, read code by code from n, which
+  // must therefore not be a code's attribute byte.
+  const std::uint8_t* const bytes = buf_.Bytes();
+  if (n > 0 && bytes[n - 1] == kMarker) return -1;
+  const int end = counted_next_ < buf_.Length() ? counted_next_ : buf_.Length();
+  CodeCount count{counted_width_, counted_codes_};
+  for (int p = n; p < end; ++p) {
+    if (bytes[p] == kMarker) {
+      --count.codes;
+      ++p;
+    }
+  }
+  return count.Width();
+}
+
 Text SayOb::CutLine(std::uint8_t e) {
+  return CutFirstLine(e, false);
+}
+
+Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
   const int length = buf_.Length();
   const std::uint8_t* const bytes = buf_.Bytes();
   // A 0x20 right after a marker is the code's attribute byte, not a place to break.
@@ -142,7 +164,8 @@ Text SayOb::CutLine(std::uint8_t e) {
   }
   // Slice (1, q), justified.
   Text line;
-  JustifyInto(bytes, q < length ? q : length, line);
+  const int n = q < length ? q : length;
+  JustifyInto(bytes, n, counted && justify_ ? CountedWidthBefore(n) : -1, line);
   // TrimBoth of the rest, found before it moves to the front in one go.
   int rest = q + 1;
   while (rest <= length && bytes[rest - 1] == kBlank) ++rest;

@@ -99,8 +99,9 @@ class SayOb : public TextLine {
   // that no pass can widen (fewer than two blanks to work with) comes back as it is.
   Text Justify(Text line) noexcept;
 
-  // Justify of the length bytes at from, which do not lie in `to`, into `to`.
-  void JustifyInto(const std::uint8_t* from, int length, Text& to) noexcept;
+  // Justify of the length bytes at from, which do not lie in `to`, into `to`. width is
+  // their effective width where the caller knows it, or negative.
+  void JustifyInto(const std::uint8_t* from, int length, int width, Text& to) noexcept;
 
   std::uint8_t indent_ = 0;
   std::uint8_t width_ = 0;
@@ -119,6 +120,11 @@ class SayOb : public TextLine {
     counted_next_ = 0;
     left_length_ = static_cast<std::uint8_t>(buf_.Length());
   }
+  // CutLine; counted says that the buffer's count is fresh and made for e.
+  Text CutFirstLine(std::uint8_t e, bool counted);
+  // The effective width of the buffer's first n bytes, taken from its fresh count, or -1
+  // where the count cannot tell.
+  int CountedWidthBefore(int n) const noexcept;
   // Say once the mark "@NEW" has been replaced.
   void SayAfterMark(const Text& text);
 

@@ -3,7 +3,8 @@
 // some that it cannot: indents at 1 to 3 and behind codes, runs of blanks that grow into
 // an indent, codes that passes push out of the width, codes whose attribute is a blank
 // or a marker, a marker cut off at the end, lines that take many passes or none. And the
-// effective width and the cut of a line out of the buffer, on the same kind of text.
+// effective width and the cut of a line out of the buffer, on the same kind of text; and
+// the lines of running text, justified as the plain rule justifies the same lines unjustified.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -146,6 +147,64 @@ TEST_F(FormatterTest, CutLineGivesWhatThePlainRuleGives) {
     ASSERT_EQ(Shown(got), Shown(want)) << "e " << e << ", buffer [" << Shown(buf) << "]";
     ASSERT_EQ(Shown(f.Buf()), Shown(want_buf)) << "e " << e << ", buffer [" << Shown(buf) << "]";
     ASSERT_EQ(ForwardPass, want_forward) << "e " << e << ", buffer [" << Shown(buf) << "]";
+  }
+}
+
+// Keeps each line and whether it was to be justified.
+class LineKeeper : public SayOb {
+ public:
+  using SayOb::SayOb;
+  void PutIndented(Text text) override {
+    lines.push_back(text);
+    justified.push_back(JustifyFlag());
+  }
+  std::vector<Text> lines;
+  std::vector<bool> justified;
+};
+
+// Feeds the pieces, each in its colour, as one paragraph.
+void Feed(SayOb& f, const std::vector<Text>& pieces, const std::vector<std::uint8_t>& attrs) {
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    f.SetAttr(attrs[i]);
+    if (i + 1 == pieces.size()) {
+      f.SayLn(pieces[i]);
+    } else {
+      f.Say(pieces[i]);
+    }
+  }
+}
+
+TEST_F(FormatterTest, RunningTextIsJustifiedAsThePlainRuleJustifiesItsLines) {
+  LineMaker make(20261224);
+  for (int round = 0; round < 3000; ++round) {
+    const int width = make.Below(8) == 0 ? make.Below(256) : 10 + make.Below(70);
+    // Mostly word-sized pieces, in colours that are now and then a blank or a marker.
+    std::vector<Text> pieces;
+    std::vector<std::uint8_t> attrs;
+    for (int i = 1 + make.Below(60); i > 0; --i) {
+      Text piece = make.Line();
+      if (make.Below(4) != 0) piece.SetLength(1 + make.Below(12));
+      pieces.push_back(piece);
+      const int pick = make.Below(8);
+      attrs.push_back(pick == 0 ? 0x20
+                                : (pick == 1 ? 0x00 : static_cast<std::uint8_t>(make.Below(256))));
+    }
+    LineKeeper plain{0, 0, 1, static_cast<std::uint8_t>(width), false, 0x07, 0x07};
+    Feed(plain, pieces, attrs);
+    bool forward = make.Below(2) == 1;
+    ForwardPass = forward;
+    LineKeeper justified{0, 0, 1, static_cast<std::uint8_t>(width), true, 0x07, 0x07};
+    Feed(justified, pieces, attrs);
+
+    ASSERT_EQ(justified.lines.size(), plain.lines.size()) << "width " << width;
+    for (std::size_t i = 0; i < plain.lines.size(); ++i) {
+      const Text want = justified.justified[i]
+                            ? ReferenceJustify(plain.lines[i], width, true, forward)
+                            : plain.lines[i];
+      ASSERT_EQ(Shown(justified.lines[i]), Shown(want))
+          << "round " << round << ", width " << width << ", line " << i;
+    }
+    ASSERT_EQ(ForwardPass, forward) << "round " << round;
   }
 }
 
