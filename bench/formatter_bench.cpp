@@ -1,5 +1,9 @@
 // The formatter's throughput on a long text, its lines dropped: justified or not, fed a
 // word at a time or a line's worth at a time. Figures are bytes of text given per second.
+// BM_Formatter reads its pieces from an array of texts made beforehand (about 52 MB for
+// the words, so each piece comes from memory); BM_FormatterWordsMadeEachCall makes each
+// word's text as the call is made, from a small vocabulary, as a program passing literals
+// or short-lived strings does.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,21 +25,23 @@ class DroppingSayOb : public SayOb {
 
 struct Corpus {
   std::vector<Text> pieces;
+  std::vector<std::uint8_t> words;  // for word-sized pieces, each one's index in kWords
   std::vector<bool> ends_paragraph;
   std::int64_t bytes = 0;
 };
 
+const char* const kWords[] = {
+    "the",        "formatter", "takes",   "running", "text",     "one",    "piece",
+    "at",         "a",         "time",    "and",     "breaks",   "it",     "into",
+    "lines",      "no",        "wider",   "than",    "declared", "width,", "optionally",
+    "justified",  "to",        "margin.", "Colour",  "changes",  "travel", "inside",
+    "so",         "single",    "words",   "letters", "can",      "be",     "coloured;",
+    "paragraphs", "start",     "with",    "five",    "blanks",   "end",    "explicitly!"};
+constexpr int kVocabulary = sizeof kWords / sizeof kWords[0];
+
 // About 1 MB of running text in paragraphs of 60 to 140 words, from a fixed vocabulary
 // with a fixed pseudo-random sequence, so every run formats the same text.
 Corpus MakeCorpus(bool line_sized) {
-  static const char* const kWords[] = {
-      "the",        "formatter", "takes",   "running", "text",     "one",    "piece",
-      "at",         "a",         "time",    "and",     "breaks",   "it",     "into",
-      "lines",      "no",        "wider",   "than",    "declared", "width,", "optionally",
-      "justified",  "to",        "margin.", "Colour",  "changes",  "travel", "inside",
-      "so",         "single",    "words",   "letters", "can",      "be",     "coloured;",
-      "paragraphs", "start",     "with",    "five",    "blanks",   "end",    "explicitly!"};
-  constexpr int kVocabulary = sizeof kWords / sizeof kWords[0];
   std::uint32_t seed = 12345;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
@@ -51,9 +57,11 @@ Corpus MakeCorpus(bool line_sized) {
   while (c.bytes < (1 << 20)) {
     const int words = 60 + static_cast<int>(next() % 81);
     for (int w = 0; w < words; ++w) {
-      const std::string word = kWords[next() % kVocabulary];
+      const std::uint32_t index = next() % kVocabulary;
+      const std::string word = kWords[index];
       const bool last = w == words - 1;
       if (!line_sized) {
+        c.words.push_back(static_cast<std::uint8_t>(index));
         emit(word, last);
         continue;
       }
@@ -88,6 +96,31 @@ void BM_Formatter(benchmark::State& state) {
 BENCHMARK(BM_Formatter)
     ->ArgNames({"justify", "line_pieces"})
     ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FormatterWordsMadeEachCall(benchmark::State& state) {
+  const bool justify = state.range(0) != 0;
+  const Corpus corpus = MakeCorpus(false);
+  std::string_view vocabulary[kVocabulary];
+  for (int i = 0; i < kVocabulary; ++i) vocabulary[i] = kWords[i];
+  DroppingSayOb f(justify);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < corpus.words.size(); ++i) {
+      const Text word(vocabulary[corpus.words[i]]);
+      if (corpus.ends_paragraph[i]) {
+        f.SayLn(word);
+      } else {
+        f.Say(word);
+      }
+    }
+    benchmark::DoNotOptimize(f.bytes_out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * corpus.bytes);
+  state.counters["pieces"] = static_cast<double>(corpus.words.size());
+}
+BENCHMARK(BM_FormatterWordsMadeEachCall)
+    ->ArgNames({"justify"})
+    ->DenseRange(0, 1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
