@@ -3,7 +3,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 
 namespace orato::flow {
 namespace {
@@ -50,25 +50,51 @@ bool RegionalIndicator(char32_t cp) noexcept {
 }
 
 // East Asian punctuation and marks that may not begin a line.
-bool Closes(char32_t cp) noexcept {
-  static constexpr char32_t kCloses[] = {
-      0x3001, 0x3002, 0x3005, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017,
-      0x3019, 0x301B, 0x301C, 0x301E, 0x301F, 0x303B, 0x3041, 0x3043, 0x3045, 0x3047,
-      0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x3095, 0x3096, 0x309D, 0x309E,
-      0x30A0, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7,
-      0x30EE, 0x30F5, 0x30F6, 0x30FB, 0x30FC, 0x30FD, 0x30FE, 0xFF01, 0xFF09, 0xFF0C,
-      0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0xFF60, 0xFF61, 0xFF63, 0xFF64,
-  };
-  return std::binary_search(std::begin(kCloses), std::end(kCloses), cp);
-}
+constexpr char32_t kCloses[] = {
+    0x3001, 0x3002, 0x3005, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B,
+    0x301C, 0x301E, 0x301F, 0x303B, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085,
+    0x3087, 0x308E, 0x3095, 0x3096, 0x309D, 0x309E, 0x30A0, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9,
+    0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x30FB, 0x30FC, 0x30FD, 0x30FE, 0xFF01,
+    0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0xFF60, 0xFF61, 0xFF63, 0xFF64,
+};
 
 // East Asian brackets that may not end a line.
+constexpr char32_t kOpens[] = {
+    0x3008, 0x300A, 0x300C, 0x300E, 0x3010, 0x3014, 0x3016, 0x3018,
+    0x301A, 0x301D, 0xFF08, 0xFF3B, 0xFF5B, 0xFF5F, 0xFF62,
+};
+
+// Both lists lie in U+3000 to U+30FF and U+FF00 to U+FF65: a byte for each of those code
+// points, looked up for every kana, rather than a search of the lists.
+constexpr std::size_t kFullWidthAt = 0x100;
+constexpr char32_t kFullWidthEnd = 0xFF66;
+constexpr std::uint8_t kClosesBit = 1;
+constexpr std::uint8_t kOpensBit = 2;
+
+constexpr std::size_t KinsokuIndex(char32_t cp) noexcept {
+  return cp < 0xFF00 ? cp - 0x3000 : kFullWidthAt + (cp - 0xFF00);
+}
+
+constexpr auto kKinsoku = [] {
+  std::array<std::uint8_t, kFullWidthAt + (kFullWidthEnd - 0xFF00)> table{};
+  for (const char32_t cp : kCloses) table[KinsokuIndex(cp)] |= kClosesBit;
+  for (const char32_t cp : kOpens) table[KinsokuIndex(cp)] |= kOpensBit;
+  return table;
+}();
+
+std::uint8_t KinsokuOf(char32_t cp) noexcept {
+  if ((cp >= 0x3000 && cp < 0x3100) || (cp >= 0xFF00 && cp < kFullWidthEnd)) {
+    return kKinsoku[KinsokuIndex(cp)];
+  }
+  return 0;
+}
+
+bool Closes(char32_t cp) noexcept {
+  return (KinsokuOf(cp) & kClosesBit) != 0;
+}
+
 bool Opens(char32_t cp) noexcept {
-  static constexpr char32_t kOpens[] = {
-      0x3008, 0x300A, 0x300C, 0x300E, 0x3010, 0x3014, 0x3016, 0x3018,
-      0x301A, 0x301D, 0xFF08, 0xFF3B, 0xFF5B, 0xFF5F, 0xFF62,
-  };
-  return std::binary_search(std::begin(kOpens), std::end(kOpens), cp);
+  return (KinsokuOf(cp) & kOpensBit) != 0;
 }
 
 // The width of a code point that always stands alone as a cluster, when the next one is
