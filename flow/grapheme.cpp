@@ -135,7 +135,9 @@ Cluster ClusterWalker::Next() noexcept {
   }
   const char32_t first = first_;
   const unsigned char* q = p + first_length_;
+  const int known_plain = first_plain_;
   first_length_ = 0;
+  first_plain_ = 0;
   // A printable ASCII character followed by another, or by the end: the common case.
   if (first < 0x80 && (q == end_ || *q < 0x80)) {
     at_ = q;
@@ -143,14 +145,16 @@ Cluster ClusterWalker::Next() noexcept {
   }
   // A plain character followed by another plain one, a blank, a control or the end; the
   // next one, decoded here, is kept for the next call.
-  if (const int plain = PlainWidth(first); plain > 0) {
+  if (const int plain = known_plain > 0 ? known_plain : PlainWidth(first); plain > 0) {
     char32_t next = 0;
     int next_length = 0;
+    int next_plain = 0;
     if (q == end_ || EndsCluster(*q) ||
-        ((next_length = Decode(q, end_, next)) > 0 && PlainWidth(next) > 0)) {
+        ((next_length = Decode(q, end_, next)) > 0 && (next_plain = PlainWidth(next)) > 0)) {
       if (next_length > 0) {
         first_ = next;
         first_length_ = next_length;
+        first_plain_ = next_plain;
       }
       at_ = q;
       const bool wide = plain == 2;

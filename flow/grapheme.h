@@ -36,6 +36,7 @@ class ClusterWalker {
   const unsigned char* end_;
   char32_t first_ = 0;
   int first_length_ = 0;  // of first_, decoded at at_; 0 when not yet
+  int first_plain_ = 0;   // its PlainWidth where that is known and not 0; 0 otherwise
 };
 
 // True for the bytes that never go into a cluster: the blank, C0 controls, DEL and ESC.
