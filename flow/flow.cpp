@@ -379,11 +379,17 @@ void Flow::CommitBlanks() {
 }
 
 void Flow::BreakFullLines(bool paragraph_ends) {
+  // A character wider than the line, cut alone, may take the last of the text: it waits,
+  // as the last line or the front of the next, so that no empty line follows it.
+  const auto takes_the_last = [&](const flow::Split& split) {
+    return split.line_columns > LineWidth() && split.rest == pending_.Bytes().size();
+  };
   if (paragraph_ends) {
     // Whatever the classic measure left pending goes out in lines of the width.
     while (pending_.Columns() > LineWidth()) {
       const auto split = breaker_->FirstLine(pending_, LineWidth(), true);
-      if (!split || split->rest == 0) break;  // a chooser that takes nothing ends it
+      // A chooser that takes nothing ends it.
+      if (!split || split->rest == 0 || takes_the_last(*split)) break;
       WriteLine(*split, options_.justify);
       pending_.Drop(*split);
     }
@@ -397,7 +403,8 @@ void Flow::BreakFullLines(bool paragraph_ends) {
     const std::size_t limit = pending_.ClassicWidth(LineWidth());
     if (pending_.Positions() <= limit) break;
     const auto split = breaker_->FirstLine(pending_, LineWidth(), false);
-    if (!split || split->rest == 0) break;  // a chooser that takes nothing ends it
+    // A chooser that takes nothing ends it.
+    if (!split || split->rest == 0 || takes_the_last(*split)) break;
     WriteLine(*split, options_.justify);
     pending_.Drop(*split);
     if (pending_.Positions() <= limit) break;

@@ -126,5 +126,51 @@ TEST(PropertyTest, LinesKeepTheWidthTheTextAndTheEncoding) {
   }
 }
 
+// Lines of one to five columns, where a wide character may not fit at all: it stands
+// alone on its line, and no line of a paragraph is left empty.
+TEST(PropertyTest, NarrowLinesLoseNothingAndHaveNoEmptyLine) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3000; ++round) {
+    const FlowOptions options{
+        .width = std::uniform_int_distribution<std::size_t>(1, 5)(rng),
+        .justify = std::uniform_int_distribution<int>(0, 1)(rng) == 1,
+        .long_words = round % 3 == 0 ? LongWords::kKeep : LongWords::kCut,
+        .fit = round % 2 == 0 ? Fit::kGreedy : Fit::kBest,
+        .markers = false,
+        .cjk_breaks = std::uniform_int_distribution<int>(0, 1)(rng) == 1,
+    };
+    std::vector<std::string> lines;
+    std::string said;
+    std::string log =
+        "width " + std::to_string(options.width) + (options.justify ? " justified" : "") +
+        (options.long_words == LongWords::kKeep ? " keep" : "") +
+        (options.fit == Fit::kBest ? " best" : "") + (options.cjk_breaks ? " cjk" : "") + "\n";
+    {
+      Flow flow([&](std::string_view line) { lines.emplace_back(line); }, options);
+      const int calls = std::uniform_int_distribution<int>(1, 6)(rng);
+      for (int i = 0; i < calls; ++i) {
+        const std::string text = Piece(rng);
+        said += text;
+        log += "[" + text + "]\n";
+        flow.Say(text);
+      }
+      flow.SayLn();
+    }
+    for (const std::string& line : lines) log += "<" + line + ">";
+    std::string written;
+    for (const std::string& line : lines) {
+      ASSERT_FALSE(line.empty()) << "round " << round << "\n" << log;
+      const std::size_t columns = Columns(line);
+      // Wider only where a word is kept whole, or where one wide character does not fit.
+      if (options.long_words == LongWords::kCut && columns > options.width) {
+        EXPECT_TRUE(options.width == 1 && columns == 2) << line << ", round " << round << "\n"
+                                                        << log;
+      }
+      written += line;
+    }
+    ASSERT_EQ(NonBlank(written), NonBlank(said)) << "round " << round << "\n" << log;
+  }
+}
+
 }  // namespace
 }  // namespace orato::testing

@@ -120,6 +120,10 @@ const RuleCase kRuleCases[] = {
      {.width = 8, .paragraph_indent = SIZE_MAX},
      {SayPara("abc def")},
      {"", "", "abc def"}},
+    // A character wider than the line cannot be cut: it stands alone, and the last one is
+    // the paragraph's last line, whether the paragraph ends or more text comes.
+    {"WiderThanTheLine", {.width = 1}, {SayLn("日本語")}, {"日", "本", "語"}},
+    {"WiderThanTheLineThenMore", {.width = 1}, {Say("日本"), Say("x"), SayLn()}, {"日", "本", "x"}},
     // Justification, as the classic passes do it: the first pass right to left.
     {"JustifiedRightToLeftThenLeftToRight",
      {.width = 26, .justify = true},
