@@ -99,22 +99,28 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
     std::uint64_t ends = ~blanks & before & in;
     std::size_t next = gaps_.size();
     gaps_.resize(next + BitCount(starts));
-    while ((starts | ends) != 0) {
-      const int start = starts != 0 ? std::countr_zero(starts) : 64;
-      const int end = ends != 0 ? std::countr_zero(ends) : 64;
-      if (run != kNone && end < start) {
-        gaps_[open_gap].blanks = chunk + static_cast<std::size_t>(end) - run;
-        run = kNone;
+    // Starts and ends alternate, so a run's end is the lowest end not yet taken: one step
+    // for each gap.
+    if (run != kNone && ends != 0) {
+      gaps_[open_gap].blanks = chunk + static_cast<std::size_t>(std::countr_zero(ends)) - run;
+      run = kNone;
+      ends &= ends - 1;
+    }
+    while (starts != 0) {
+      const auto start = static_cast<std::size_t>(std::countr_zero(starts));
+      starts &= starts - 1;
+      Gap& g = gaps_[next];
+      g.offset = base + chunk + start;
+      g.column = columns_ + chunk + start;
+      g.position = positions_ + chunk + start;
+      if (ends != 0) {
+        g.blanks = static_cast<std::size_t>(std::countr_zero(ends)) - start;
         ends &= ends - 1;
       } else {
-        run = chunk + static_cast<std::size_t>(start);
-        open_gap = next++;
-        Gap& g = gaps_[open_gap];
-        g.offset = base + run;
-        g.column = columns_ + run;
-        g.position = positions_ + run;
-        starts &= starts - 1;
+        run = chunk + start;  // it goes on into the next block
+        open_gap = next;
       }
+      ++next;
     }
   }
   columns_ += total;
