@@ -13,8 +13,10 @@ bool Continuation(const unsigned char* p, const unsigned char* end, unsigned cha
   return p < end && *p >= low && *p <= high;
 }
 
-// The code point at p and its length, or 0 for a sequence that is not well-formed.
-int Decode(const unsigned char* p, const unsigned char* end, char32_t& cp) noexcept {
+// The code point at p and its length, or 0 for a sequence that is not well-formed. Called
+// for every character of a run, so kept out of a call.
+[[gnu::always_inline]] inline int Decode(const unsigned char* p, const unsigned char* end,
+                                         char32_t& cp) noexcept {
   const unsigned char b = *p;
   if (b < 0x80) {
     cp = b;
