@@ -51,11 +51,16 @@ bool HasControl(std::string_view text) {
 // it goes to the engine as it is.
 bool AlreadySpaced(std::string_view text, SentenceSpacing spacing) {
   if (HasControl(text)) return false;
-  for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at)) {
-    if (at == 0) return false;  // blanks at the front go
+  if (text.empty()) return true;
+  // Blanks at the front and at the end go.
+  if (text.front() == ' ' || text.back() == ' ') return false;
+  // A byte at a time: the runs between blanks are words, a few bytes each, too short for a
+  // search to pay for its call.
+  for (std::size_t at = 1; at < text.size(); ++at) {
+    if (text[at] != ' ') continue;
     const bool ends = kEndsSentence[static_cast<unsigned char>(text[at - 1])];
-    const std::size_t after = text.find_first_not_of(' ', at);
-    if (after == std::string_view::npos) return false;  // and blanks at the end
+    std::size_t after = at + 1;
+    while (text[after] == ' ') ++after;  // the text ends in a non-blank
     const std::size_t run = after - at;
     if (run > 2) return false;
     if (run == 2 && !(ends && spacing != SentenceSpacing::kOne)) return false;
