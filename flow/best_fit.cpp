@@ -53,24 +53,40 @@ void BestFitBreaker::SetLongWords(LongWords long_words) noexcept {
   valid_ = false;
 }
 
+void BestFitBreaker::ParagraphEnded() noexcept {
+  valid_ = false;
+  held_bytes_ = 0;
+  held_columns_ = 0;
+  held_badness_ = 0;
+}
+
 std::optional<Split> BestFitBreaker::FirstLine(const PendingLine& pending, std::size_t width,
                                                bool paragraph_ends) {
   if (valid_ && (width != width_ || pending.Bytes().size() != expect_bytes_)) valid_ = false;
   if (!valid_) {
-    const std::size_t bytes = pending.Bytes().size();
+    // The windows are counted as if the forced cuts were still pending, so that they
+    // are weighed where they would be if the word were held.
+    const std::size_t bytes = held_bytes_ + pending.Bytes().size();
+    const std::size_t columns = held_columns_ + pending.Columns();
     if (paragraph_ends) {
       window_floor_ = 0;
-    } else if ((pending.Columns() / kWindowLines < width && bytes <= kWindowBytes) ||
-               bytes < window_floor_) {
-      return std::nullopt;
+    } else if ((columns / kWindowLines < width && bytes <= kWindowBytes) || bytes < window_floor_) {
+      return ForcedCut(pending, width);
     }
     Plan(pending, width);
+    planned_badness_ += held_badness_;
     if (plan_.empty()) return GreedyBreaker(long_words_).FirstLine(pending, width, paragraph_ends);
     // A window keeps its second half, whose breaks the text to come may still change.
     to_commit_ = paragraph_ends ? plan_.size() : plan_.size() / 2;
     // A window that gives no line (one word kept whole) is weighed again only once the
     // text has grown by a quarter, so that waiting stays linear.
     window_floor_ = to_commit_ == 0 ? bytes + bytes / 4 + 1 : 0;
+    if (to_commit_ > 0) {
+      // The plan's first line writes what is left of the word, as it would the whole.
+      held_bytes_ = 0;
+      held_columns_ = 0;
+      held_badness_ = 0;
+    }
     cuts_left_ = plan_.back().cuts;
     gaps_gone_ = 0;
     width_ = width;
@@ -106,6 +122,23 @@ std::optional<Split> BestFitBreaker::FirstLine(const PendingLine& pending, std::
     return FirstLine(pending, width, paragraph_ends);
   }
   return Taken(pending, SplitAtGap(pending, line.end_gap - gaps_gone_));
+}
+
+// The plan cuts such a word where each line is full, and cuts again while more than a
+// line of it is left: that much is known before the word ends.
+std::optional<Split> BestFitBreaker::ForcedCut(const PendingLine& pending, std::size_t width) {
+  if (long_words_ != LongWords::kCut) return std::nullopt;
+  const auto gaps = pending.Gaps();
+  // Blanks in front of the word may rather go with an empty line of their own.
+  if (!gaps.empty() && gaps[0].column == 0) return std::nullopt;
+  const std::size_t word = gaps.empty() ? pending.Columns() : gaps[0].column;
+  if (word <= 2 * width) return std::nullopt;
+  const Split cut = HardCut(pending, width);
+  if (cut.line_end == 0 || cut.line_columns + width >= word) return std::nullopt;
+  held_bytes_ += cut.rest;
+  held_columns_ += cut.rest_column;
+  held_badness_ += LineBadness(cut.line_columns, 0, width, false) + CutBadness(width);
+  return cut;
 }
 
 Split BestFitBreaker::Taken(const PendingLine& pending, const Split& split) noexcept {

@@ -9,7 +9,9 @@
 // A paragraph is weighed when it ends. One that grows past kWindowLines lines or
 // kWindowBytes bytes first is weighed as it stands and its first half written, so that
 // the pending text, and the memory, stay bounded; only a break near such a seam may
-// differ from the whole paragraph's best.
+// differ from the whole paragraph's best. A word wider than the line that begins the
+// pending text has its cuts forced: while no window is due they go out as it comes,
+// weighed by none.
 #pragma once
 
 #include <cstddef>
@@ -50,7 +52,7 @@ class BestFitBreaker final : public BreakChooser {
 
   std::optional<Split> FirstLine(const PendingLine& pending, std::size_t width,
                                  bool paragraph_ends) override;
-  void ParagraphEnded() noexcept override { valid_ = false; }
+  void ParagraphEnded() noexcept override;
 
   // The badness of the breaks chosen last, with the last line taken as the paragraph's.
   double PlannedBadness() const noexcept { return planned_badness_; }
@@ -66,6 +68,7 @@ class BestFitBreaker final : public BreakChooser {
   static constexpr std::size_t kToEnd = static_cast<std::size_t>(-1);
 
   void Plan(const PendingLine& pending, std::size_t width);
+  std::optional<Split> ForcedCut(const PendingLine& pending, std::size_t width);
   Split Taken(const PendingLine& pending, const Split& split) noexcept;
 
   LongWords long_words_;
@@ -96,6 +99,11 @@ class BestFitBreaker final : public BreakChooser {
   std::size_t gaps_gone_ = 0;     // gaps dropped with the lines written since the plan
   std::size_t expect_bytes_ = 0;  // the pending bytes once the last line is dropped
   std::size_t window_floor_ = 0;  // no window is weighed again below these bytes
+  // The forced cuts written since the last plan that wrote a line: the text, and the
+  // badness, that a window counts as still pending.
+  std::size_t held_bytes_ = 0;
+  std::size_t held_columns_ = 0;
+  double held_badness_ = 0;
   double planned_badness_ = 0;
 };
 

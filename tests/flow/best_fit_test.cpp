@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -225,6 +226,54 @@ TEST(BestFitTest, EvensOutWhatTheGreedyRuleLeavesLoose) {
   EXPECT_EQ(best,
             (std::vector<std::string>{"aaa   bb   cc  ddddd", "eeeeee ffff gg hhhhh",
                                       "i jjj kkkk lll mmmmm", "nnn oo pppppp qq rrr", "ss tttt"}));
+}
+
+// Breaks what is pending as Flow does, the paragraph's end when told: the columns of
+// each line written.
+void BreakPending(BestFitBreaker& breaker, PendingLine& p, std::size_t width, bool ends,
+                  std::vector<std::size_t>& lines) {
+  while (p.Columns() > width) {
+    const auto split = breaker.FirstLine(p, width, ends);
+    if (!split || split->rest == 0) return;
+    lines.push_back(split->line_columns);
+    p.Drop(*split);
+  }
+}
+
+// A word wider than the line is cut as it comes, held no longer than its last two lines,
+// however long it grows (held whole, each cut moved all of it: time grew as its square);
+// its lines and their badness are those of the whole text broken at its end.
+TEST(BestFitTest, CutsAWordWiderThanTheLineAsItComes) {
+  const std::size_t width = 30;
+  const std::string chunk(50, 'x');
+  for (const char* tail : {"", "ab cd efg hi jklm no pqr s tu vwx yz"}) {
+    BestFitBreaker streamed(LongWords::kCut);
+    PendingLine p;
+    PendingLine whole;
+    std::vector<std::size_t> lines;
+    std::size_t held = 0;
+    for (int i = 0; i < 4000; ++i) {
+      p.AddGlyphs(chunk.data(), chunk.size(), true, true);
+      whole.AddGlyphs(chunk.data(), chunk.size(), true, true);
+      BreakPending(streamed, p, width, false, lines);
+      held = std::max(held, p.Bytes().size());
+    }
+    EXPECT_LE(held, 2 * width + chunk.size()) << tail;
+    for (const std::string& word : Tokens(tail)) {
+      p.AddBlanks(1);
+      whole.AddBlanks(1);
+      p.AddGlyphs(word.data(), word.size(), true, true);
+      whole.AddGlyphs(word.data(), word.size(), true, true);
+      BreakPending(streamed, p, width, false, lines);
+    }
+    BreakPending(streamed, p, width, true, lines);
+
+    BestFitBreaker at_end(LongWords::kCut);
+    std::vector<std::size_t> whole_lines;
+    BreakPending(at_end, whole, width, true, whole_lines);
+    EXPECT_EQ(lines, whole_lines) << tail;
+    EXPECT_EQ(streamed.PlannedBadness(), at_end.PlannedBadness()) << tail;
+  }
 }
 
 // A paragraph far longer than the window goes out as it comes, a window at most held back.
