@@ -60,10 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::size_t breaks = 0;
   for (KeyCode k : whole.keys) breaks += k.ch == 0 && k.scan == 0 ? 1 : 0;
+  // A kitty report of the Pause key: CSI, the key number (leading zeros allowed), then
+  // anything up to the final byte.
   std::size_t pause_reports = 0;
-  for (std::size_t at = in.bytes.find("\x1b[57362"); at != std::string_view::npos;
-       at = in.bytes.find("\x1b[57362", at + 1)) {
-    ++pause_reports;
+  for (std::size_t at = in.bytes.find("\x1b["); at != std::string_view::npos;
+       at = in.bytes.find("\x1b[", at + 1)) {
+    std::size_t digit = at + 2;
+    while (digit < in.bytes.size() && in.bytes[digit] == '0') ++digit;
+    const std::string_view rest = in.bytes.substr(digit);
+    if (rest.starts_with("57362") && (rest.size() == 5 || rest[5] < '0' || rest[5] > '9')) {
+      ++pause_reports;
+    }
   }
   if (breaks > pause_reports) Fail("key input", "bytes other than Ctrl+Pause gave Ctrl-Break");
   if (whole.keys.size() > in.bytes.size()) Fail("key input", "more keys than bytes");
