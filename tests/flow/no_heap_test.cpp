@@ -23,27 +23,18 @@ void Paragraphs(Flow& flow, int count) {
   }
 }
 
-TEST(FlowNoHeapTest, NoAllocationPerLineOnceWarm) {
-  long lines = 0;
-  Flow flow([&](std::string_view) { ++lines; }, {.width = 40, .indent = 2, .justify = true});
-  Paragraphs(flow, 3);
-  const long warm = lines;
-  testing::StartCountingAllocations();
-  Paragraphs(flow, 200);
-  EXPECT_EQ(testing::StopCountingAllocations(), 0);
-  EXPECT_GT(lines - warm, 1000);
-}
-
-TEST(FlowNoHeapTest, NoAllocationPerLineOnceWarmWithBestFit) {
-  long lines = 0;
-  Flow flow([&](std::string_view) { ++lines; },
-            {.width = 40, .indent = 2, .justify = true, .fit = Fit::kBest});
-  Paragraphs(flow, 3);
-  const long warm = lines;
-  testing::StartCountingAllocations();
-  Paragraphs(flow, 200);
-  EXPECT_EQ(testing::StopCountingAllocations(), 0);
-  EXPECT_GT(lines - warm, 1000);
+TEST(FlowNoHeapTest, NoAllocationPerLineOnceWarmWithEitherBreakRule) {
+  for (const Fit fit : {Fit::kGreedy, Fit::kBest}) {
+    long lines = 0;
+    Flow flow([&](std::string_view) { ++lines; },
+              {.width = 40, .indent = 2, .justify = true, .fit = fit});
+    Paragraphs(flow, 3);
+    const long warm = lines;
+    testing::StartCountingAllocations();
+    Paragraphs(flow, 200);
+    EXPECT_EQ(testing::StopCountingAllocations(), 0) << "fit " << static_cast<int>(fit);
+    EXPECT_GT(lines - warm, 1000);
+  }
 }
 
 TEST(FlowNoHeapTest, TheCounterSeesAnAllocation) {
