@@ -40,8 +40,8 @@ namespace orato {
 enum class SentenceSpacing {
   kTwo,  // two blanks after a sentence end, always
   kOne,  // one blank between all words
-  // Two only where the text had a sentence end followed by two blanks or a line end: the
-  // end of a piece, or, in Feed, a line feed.
+  // Two only where the text had a sentence end followed by two blanks or by the end of
+  // its piece (a caller that reads lines says each line as a piece).
   kKeep,
 };
 
