@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "orato/platform/environment.h"
+
 namespace orato {
 
 std::size_t TerminalColumns(int fd) noexcept {
@@ -22,8 +24,7 @@ std::size_t TerminalColumns(int fd) noexcept {
 }
 
 bool ColourWanted(int fd) noexcept {
-  const char* no_colour = std::getenv("NO_COLOR");
-  return isatty(fd) == 1 && (no_colour == nullptr || no_colour[0] == '\0');
+  return isatty(fd) == 1 && !platform::NoColourWanted(platform::ProcessEnvironment);
 }
 
 }  // namespace orato
