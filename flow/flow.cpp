@@ -412,13 +412,14 @@ void Flow::BreakFullLines(bool paragraph_ends) {
 }
 
 void Flow::WriteLine(const flow::Split& split, bool justify) {
-  const auto extra = justify ? justifier_.Justify(pending_.Gaps().first(split.line_gaps),
-                                                  split.line_columns, LineWidth(), forward_)
-                             : justifier_.None(split.line_gaps);
-  line_.clear();
+  const flow::Widening widening =
+      justify ? justifier_.Justify(pending_.Gaps().first(split.line_gaps), split.line_columns,
+                                   LineWidth(), forward_)
+              : flow::Widening{};
   const flow::LineLead lead{lines_ == 0 ? lead_first_ : lead_other_, lead_empty_};
-  flow::RenderLine(pending_, split, extra, lead, options_.colour, line_style_, line_);
-  sink_->Line(line_);
+  const std::size_t length =
+      flow::RenderLine(pending_, split, widening, lead, options_.colour, line_style_, line_);
+  sink_->Line(std::string_view(line_.data(), length));
   ++lines_;
 }
 

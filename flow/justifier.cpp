@@ -1,6 +1,7 @@
 #include "orato/flow/justifier.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "orato/formatter/blank_spread.h"
 
@@ -48,62 +49,118 @@ PassRange RangeOf(std::span<const Gap> gaps, const std::vector<std::size_t>& ext
   return r;
 }
 
-}  // namespace
-
-std::span<const std::size_t> Justifier::None(std::size_t gaps) {
-  extra_.assign(gaps, 0);
-  return extra_;
+// One pass as SpreadBlanks runs it, blank by blank. The blanks that the pass meets are
+// counted as they were before it: what it adds to the gap it stands at is held aside until
+// it moves on.
+Count BlankByBlankPass(std::span<const Gap> gaps, std::vector<std::size_t>& extra,
+                       const PassRange& r, Count n, bool forward) noexcept {
+  auto size = [&](std::size_t k) { return static_cast<Count>(gaps[k].blanks + extra[k]); };
+  std::size_t gap = 0;
+  Count held = 0;
+  Count inserted = 0;
+  if (forward) {
+    Count first = 0;  // index of gap's first blank
+    inserted = SpreadBlanks<Count>(r.total - r.not_counted, n, r.total - r.not_met,
+                                   [&](Count, Count seen) {
+                                     const Count index = r.not_met + seen;
+                                     while (index >= first + size(gap)) {
+                                       first += size(gap);
+                                       extra[gap++] += static_cast<std::size_t>(held);
+                                       held = 0;
+                                     }
+                                     ++held;
+                                   });
+  } else {
+    gap = gaps.size() - 1;
+    Count first = r.total - size(gap);
+    inserted = SpreadBlanks<Count>(r.total - r.not_counted, n, r.total - r.not_counted,
+                                   [&](Count, Count seen) {
+                                     const Count index = r.total - 1 - seen;
+                                     while (index < first) {
+                                       extra[gap--] += static_cast<std::size_t>(held);
+                                       held = 0;
+                                       first -= size(gap);
+                                     }
+                                     ++held;
+                                   });
+  }
+  extra[gap] += static_cast<std::size_t>(held);
+  return inserted;
 }
 
-std::span<const std::size_t> Justifier::Justify(std::span<const Gap> gaps, std::size_t columns,
-                                                std::size_t width, bool& forward) {
+// The same pass, where it counts and meets every blank of the line (no paragraph indent in
+// front), in a few operations per gap rather than per blank. Of g blanks needing n more,
+// SpreadBlanks puts insertion j in front of the blank met as number max(j, floor(j g/n)) + 1.
+// Where n < g that is floor(j g / n) + 1 and all n go in, so that of the blanks met as
+// numbers below x >= 1, ceil((x - 1) n / g) get one. Where n >= g it is j + 1 and g - 1 go
+// in: one in front of every blank met but the first. g below 2^32 keeps (x - 1) n exact.
+Count WholePass(std::span<const Gap> gaps, std::vector<std::size_t>& extra, std::size_t g,
+                std::size_t n, bool forward) noexcept {
+  const Gap* const gap = gaps.data();
+  std::size_t* const add = extra.data();
+  const std::size_t count = gaps.size();
+  if (n < g) {
+    // ceil((x - 1) n / g) as floor((x n + lift) / g), which also gives 0 for x = 0.
+    const std::size_t lift = g - 1 - n;
+    std::size_t met = 0;    // blanks met up to the gap's last
+    std::size_t given = 0;  // insertions in front of them
+    auto give = [&](std::size_t k) {
+      met += gap[k].blanks + add[k];
+      const std::size_t upto = (met * n + lift) / g;
+      add[k] += upto - given;
+      given = upto;
+    };
+    if (forward) {
+      for (std::size_t k = 0; k < count; ++k) give(k);
+    } else {
+      for (std::size_t k = count; k-- > 0;) give(k);
+    }
+    return static_cast<Count>(n);
+  }
+  if (g == 0) return 0;
+  for (std::size_t k = 0; k < count; ++k) add[k] += gap[k].blanks + add[k];
+  // The first blank met, the first of the line or its last, gets none.
+  std::size_t k = forward ? 0 : count - 1;
+  while (gap[k].blanks + add[k] == 0) k = forward ? k + 1 : k - 1;
+  --add[k];
+  return static_cast<Count>(g - 1);
+}
+
+}  // namespace
+
+Widening Justifier::Justify(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
+                            bool& forward) {
+  return Passes(gaps, columns, width, forward, true);
+}
+
+Widening Justifier::JustifyBlankByBlank(std::span<const Gap> gaps, std::size_t columns,
+                                        std::size_t width, bool& forward) {
+  return Passes(gaps, columns, width, forward, false);
+}
+
+Widening Justifier::Passes(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
+                           bool& forward, bool whole_passes) {
   extra_.assign(gaps.size(), 0);
   Count total = 0;
   for (const Gap& g : gaps) total += static_cast<Count>(g.blanks);
+  std::size_t added = 0;
   int fruitless = 0;
   while (columns < width && !gaps.empty()) {
     const PassRange r = RangeOf(gaps, extra_, total);
     const Count n = static_cast<Count>(width - columns);
-    auto size = [&](std::size_t k) { return static_cast<Count>(gaps[k].blanks + extra_[k]); };
-    // The blanks that the pass meets are counted as they were before it: what it adds to
-    // the gap it stands at is held aside until it moves on.
-    std::size_t gap = 0;
-    Count held = 0;
-    Count inserted = 0;
-    if (forward) {
-      Count first = 0;  // index of gap's first blank
-      inserted = SpreadBlanks<Count>(r.total - r.not_counted, n, r.total - r.not_met,
-                                     [&](Count, Count seen) {
-                                       const Count index = r.not_met + seen;
-                                       while (index >= first + size(gap)) {
-                                         first += size(gap);
-                                         extra_[gap++] += static_cast<std::size_t>(held);
-                                         held = 0;
-                                       }
-                                       ++held;
-                                     });
-    } else {
-      gap = gaps.size() - 1;
-      Count first = r.total - size(gap);
-      inserted = SpreadBlanks<Count>(r.total - r.not_counted, n, r.total - r.not_counted,
-                                     [&](Count, Count seen) {
-                                       const Count index = r.total - 1 - seen;
-                                       while (index < first) {
-                                         extra_[gap--] += static_cast<std::size_t>(held);
-                                         held = 0;
-                                         first -= size(gap);
-                                       }
-                                       ++held;
-                                     });
-    }
-    extra_[gap] += static_cast<std::size_t>(held);
+    const bool whole = whole_passes && n > 0 && r.not_counted == 0 && r.not_met == 0 &&
+                       static_cast<std::size_t>(total) < (std::size_t{1} << 32);
+    const Count inserted = whole ? WholePass(gaps, extra_, static_cast<std::size_t>(total),
+                                             static_cast<std::size_t>(n), forward)
+                                 : BlankByBlankPass(gaps, extra_, r, n, forward);
     forward = !forward;
     columns += static_cast<std::size_t>(inserted);
+    added += static_cast<std::size_t>(inserted);
     total += inserted;
     fruitless = inserted == 0 ? fruitless + 1 : 0;
     if (fruitless == 2) break;
   }
-  return extra_;
+  return {extra_, added};
 }
 
 }  // namespace orato::flow

@@ -10,18 +10,30 @@
 
 namespace orato::flow {
 
+// The blanks that justification adds to a line: to each of its gaps, and in all. Empty
+// for a line that is not widened.
+struct Widening {
+  std::span<const std::size_t> per_gap;
+  std::size_t total = 0;
+};
+
 class Justifier {
  public:
   // The blanks to add to each of gaps so that a line of `columns` columns takes `width`.
   // forward gives the direction of the next pass (false: right to left) and flips with
   // every pass. A line that no pass can widen (fewer than two blanks to work with) keeps
-  // what it has.
-  std::span<const std::size_t> Justify(std::span<const Gap> gaps, std::size_t columns,
-                                       std::size_t width, bool& forward);
-  // No blanks added, for a line that is not justified.
-  std::span<const std::size_t> None(std::size_t gaps);
+  // what it has. Valid until the next call.
+  Widening Justify(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
+                   bool& forward);
+  // The same, every pass blank by blank: the plain rule that Justify's whole-pass
+  // arithmetic is held to.
+  Widening JustifyBlankByBlank(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
+                               bool& forward);
 
  private:
+  Widening Passes(std::span<const Gap> gaps, std::size_t columns, std::size_t width, bool& forward,
+                  bool whole_passes);
+
   std::vector<std::size_t> extra_;
 };
 

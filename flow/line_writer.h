@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
+#include "orato/flow/justifier.h"
 #include "orato/flow/pending_line.h"
 #include "orato/flow/style.h"
 
@@ -17,11 +17,13 @@ struct LineLead {
   std::string_view trimmed;  // in front of one that has none: the lead less its blanks
 };
 
-// Appends the line that split describes (its text, gaps and marks) to out, a line feed
-// last. running is the style in force where the line begins and becomes the one in force
-// after it. Blanks at the line's end are left out. The blanks of a gap take the style of
-// the words on either side when both have the same, and the plain style otherwise.
-void RenderLine(const PendingLine& pending, const Split& split, std::span<const std::size_t> extra,
-                const LineLead& lead, bool colour, Style& running, std::string& out);
+// Writes the line that split describes (its text, gaps and marks), widened by widening
+// and a line feed last, into out from its front, and gives its length; out grows as the
+// line needs and is not shrunk, so that what lies past the line is left over. running is
+// the style in force where the line begins and becomes the one in force after it. Blanks
+// at the line's end are left out. The blanks of a gap take the style of the words on
+// either side when both have the same, and the plain style otherwise.
+std::size_t RenderLine(const PendingLine& pending, const Split& split, const Widening& widening,
+                       const LineLead& lead, bool colour, Style& running, std::string& out);
 
 }  // namespace orato::flow
