@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 #include "orato/flow/escape_reader.h"
@@ -66,20 +67,50 @@ const char* RunEnd(const char* p, const char* limit, unsigned char& high) noexce
 
 // The bytes a plain word may hold: printable ASCII other than the blank and '@'.
 constexpr auto kWordByte = [] {
-  std::array<bool, 256> table{};
+  std::array<std::uint8_t, 256> table{};
   for (int c = 0x21; c < 0x7F; ++c) table[static_cast<std::size_t>(c)] = c != '@';
   return table;
 }();
 
+// Bit 7 of some byte set where any of the eight bytes of x is not a plain word's byte:
+// exact for "any byte", though not for which one.
+constexpr std::uint64_t NonWordBytes(std::uint64_t x) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t below = (x - kOnes * 0x21) & ~x;  // a byte below 0x21
+  const std::uint64_t above = (x + kOnes) | x;          // a byte above 0x7E
+  const std::uint64_t at = x ^ (kOnes * '@');
+  const std::uint64_t ats = (at - kOnes) & ~at;  // a byte that is '@'
+  return (below | above | ats) & (kOnes * 0x80);
+}
+
+std::uint64_t Load8(const char* p) noexcept {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+std::uint64_t Load4(const char* p) noexcept {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
 // A short word of printable ASCII with no blank and no '@', so that it can hold no mark and
-// start no paragraph: the common piece. Most are a few bytes long, which a table read a
-// byte at a time settles sooner than any block of them.
-bool PlainWord(std::string_view text) noexcept {
-  if (text.empty() || text.size() > 64) return false;
-  for (const char ch : text) {
-    if (!kWordByte[static_cast<unsigned char>(ch)]) return false;
+// start no paragraph: the common piece. Most are a few bytes long: eight at a time, the
+// last eight (or four) overlapping the first, and the shortest through the table.
+[[gnu::always_inline]] inline bool PlainWord(std::string_view text) noexcept {
+  const std::size_t n = text.size();
+  const char* const p = text.data();
+  if (n - 1 >= 64) return false;  // empty, or not short
+  if (n < 4) {
+    return (kWordByte[static_cast<unsigned char>(p[0])] &
+            kWordByte[static_cast<unsigned char>(p[n / 2])] &
+            kWordByte[static_cast<unsigned char>(p[n - 1])]) != 0;
   }
-  return true;
+  if (n <= 8) return NonWordBytes(Load4(p) | Load4(p + n - 4) << 32) == 0;
+  std::uint64_t bad = NonWordBytes(Load8(p + n - 8));
+  for (std::size_t i = 0; i + 8 < n; i += 8) bad |= NonWordBytes(Load8(p + i));
+  return bad == 0;
 }
 
 bool IsBlank(unsigned char c) noexcept {
@@ -259,7 +290,8 @@ void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
   Piece(text, style, 0, mark);
 }
 
-bool Flow::Word(std::string_view text, const Style& style) {
+// Inlined always: for the common piece the call costs as much as the work.
+[[gnu::always_inline]] inline bool Flow::Word(std::string_view text, const Style& style) {
   if (style != tail_style_) return false;
   // The steps of Piece, taken at once.
   pending_.AddJoinedWord(open_ ? JoinBlanks() : 0, text.data(), text.size());

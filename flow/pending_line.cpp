@@ -10,40 +10,21 @@
 namespace orato::flow {
 
 bool PendingLine::PieceStartsAt(std::size_t offset) const noexcept {
+  const auto starts = piece_starts_.Span();
   return std::binary_search(
-      piece_starts_.begin(), piece_starts_.end(), PieceStart{offset, 0},
+      starts.begin(), starts.end(), PieceStart{offset + gone_bytes_, 0},
       [](const PieceStart& a, const PieceStart& b) { return a.offset < b.offset; });
 }
 
-std::size_t PendingLine::CountClassicWidth(std::size_t width) const noexcept {
-  if (width != classic_for_ || classic_counted_ == 0) {
-    classic_for_ = width;
-    classic_ = width;
-    classic_counted_ = 0;
-  }
-  // A code counts when its first byte stands at or before the limit so far; pieces added
-  // later only move the limit on.
-  while (classic_counted_ < piece_starts_.size() &&
-         piece_starts_[classic_counted_].position + 1 <= classic_) {
-    classic_ = WithCode(classic_);
-    ++classic_counted_;
-  }
-  return classic_;
-}
-
 void PendingLine::BeginPiece() {
-  PushPieceStart(bytes_.size(), positions_);
+  PushPieceStart(bytes_.size(), columns_);
   positions_ += 2;
 }
 
 void PendingLine::AddBlanks(std::size_t count) {
   if (count == 0) return;
   PushGap(bytes_.size(), count, columns_, positions_);
-  if (count == 1) {
-    bytes_.push_back(' ');
-  } else {
-    bytes_.append(count, ' ');
-  }
+  std::memset(bytes_.Extend(count), ' ', count);
   columns_ += count;
   positions_ += count;
   open_ = kNone;
@@ -82,9 +63,9 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
   }
   const std::size_t base = bytes_.size();
   const std::size_t total = held + kept;
-  if (held > 0) bytes_.append(held, ' ');
-  bytes_.append(text, kept);
-  char* const out = bytes_.data() + base;
+  char* const out = bytes_.Extend(total);
+  std::memset(out, ' ', held);
+  std::memcpy(out + held, text, kept);
   // Each run of blanks a gap; the text ends in a character, so every run ends inside it.
   // Per block of 64 bytes: where runs begin and end, from the blanks and the one before;
   // the block's new gaps are made room for at once and filled in place.
@@ -97,8 +78,7 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
     const std::uint64_t before = blanks << 1 | (run != kNone ? 1 : 0);
     std::uint64_t starts = blanks & ~before;
     std::uint64_t ends = ~blanks & before & in;
-    std::size_t next = gaps_.size();
-    gaps_.resize(next + BitCount(starts));
+    Gap* next = gaps_.Extend(BitCount(starts));
     // Starts and ends alternate, so a run's end is the lowest end not yet taken: one step
     // for each gap.
     if (run != kNone && ends != 0) {
@@ -109,7 +89,7 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
     while (starts != 0) {
       const auto start = static_cast<std::size_t>(std::countr_zero(starts));
       starts &= starts - 1;
-      Gap& g = gaps_[next];
+      Gap& g = *next;
       g.offset = base + chunk + start;
       g.column = columns_ + chunk + start;
       g.position = positions_ + chunk + start;
@@ -118,7 +98,7 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
         ends &= ends - 1;
       } else {
         run = chunk + start;  // it goes on into the next block
-        open_gap = next;
+        open_gap = static_cast<std::size_t>(next - gaps_.data());
       }
       ++next;
     }
@@ -131,26 +111,10 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
   held = count - kept;
 }
 
-void PendingLine::AddJoinedWord(std::size_t join, const char* word, std::size_t count) {
-  const std::size_t base = bytes_.size();
-  if (join > 0) {
-    PushGap(base, join, columns_, positions_);
-    // One or two blanks: a push each costs less than a fill.
-    for (std::size_t i = 0; i < join; ++i) bytes_.push_back(' ');
-  }
-  bytes_.append(word, count);
-  PushPieceStart(base + join, positions_ + join);
-  columns_ += join + count;
-  positions_ += join + 2 + count;
-  open_ = bytes_.size() - 1;
-  open_columns_ = 1;
-  tail_wide_ = false;
-}
-
 void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks) {
   if (count == 0) return;
   const std::size_t start = bytes_.size();
-  bytes_.append(bytes, count);
+  std::memcpy(bytes_.Extend(count), bytes, count);
   // Printable ASCII: a cluster and a column each, and never part of the cluster before,
   // unless that one begins with a prepended mark, which is not ASCII.
   if (ascii && (open_ == kNone || static_cast<unsigned char>(bytes_[open_]) < 0x80)) {
@@ -220,20 +184,37 @@ void PendingLine::Drop(const Split& split) {
   const std::size_t rest = split.rest;
   // Pieces begun before the rest count two positions each; one that begins just where
   // the rest does stays with it.
+  const auto starts = piece_starts_.Span();
   const auto pieces_before = static_cast<std::size_t>(
-      std::lower_bound(piece_starts_.begin(), piece_starts_.end(), rest,
+      std::lower_bound(starts.begin(), starts.end(), rest + gone_bytes_,
                        [](const PieceStart& p, std::size_t o) { return p.offset < o; }) -
-      piece_starts_.begin());
+      starts.begin());
   const std::size_t rest_position = split.rest_column + 2 * pieces_before;
 
-  bytes_.erase(0, rest);
-  gaps_.erase(gaps_.begin(), gaps_.begin() + static_cast<std::ptrdiff_t>(split.rest_gaps));
-  for (Gap& g : gaps_) {
+  bytes_.DropFront(rest);
+  gaps_.DropFront(split.rest_gaps);
+  for (Gap& g : gaps_.Span()) {
     g.offset -= rest;
     g.column -= split.rest_column;
     g.position -= rest_position;
   }
-  marks_.erase(marks_.begin(), marks_.begin() + static_cast<std::ptrdiff_t>(split.line_marks));
+  if (!marks_.empty()) {
+    DropMarks(split.line_marks, rest);
+  } else {
+    escapes_.clear();
+  }
+  piece_starts_.DropFront(pieces_before);
+  gone_bytes_ += rest;
+  gone_columns_ += split.rest_column;
+  columns_ -= split.rest_column;
+  positions_ -= rest_position;
+  classic_counted_ = 0;
+  if (open_ != kNone) open_ = open_ >= rest ? open_ - rest : kNone;
+  if (bytes_.empty()) tail_wide_ = false;
+}
+
+void PendingLine::DropMarks(std::size_t count, std::size_t rest) {
+  marks_.erase(marks_.begin(), marks_.begin() + static_cast<std::ptrdiff_t>(count));
   std::size_t escapes_from = escapes_.size();
   for (Mark& m : marks_) {
     m.offset = m.offset > rest ? m.offset - rest : 0;
@@ -245,25 +226,16 @@ void PendingLine::Drop(const Split& split) {
       if (m.kind == Mark::Kind::kEscape) m.escape_at -= escapes_from;
     }
   }
-  piece_starts_.erase(piece_starts_.begin(),
-                      piece_starts_.begin() + static_cast<std::ptrdiff_t>(pieces_before));
-  for (PieceStart& p : piece_starts_) {
-    p.offset -= rest;
-    p.position -= rest_position;
-  }
-  columns_ -= split.rest_column;
-  positions_ -= rest_position;
-  classic_counted_ = 0;
-  if (open_ != kNone) open_ = open_ >= rest ? open_ - rest : kNone;
-  if (bytes_.empty()) tail_wide_ = false;
 }
 
 void PendingLine::Clear() noexcept {
-  bytes_.clear();
-  gaps_.clear();
+  bytes_.Clear();
+  gaps_.Clear();
   marks_.clear();
-  piece_starts_.clear();
+  piece_starts_.Clear();
   escapes_.clear();
+  gone_bytes_ = 0;
+  gone_columns_ = 0;
   columns_ = 0;
   positions_ = 0;
   classic_counted_ = 0;

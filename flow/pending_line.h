@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "orato/flow/flat_buffer.h"
 #include "orato/flow/style.h"
 
 namespace orato::flow {
@@ -49,8 +51,8 @@ struct Split {
 
 class PendingLine {
  public:
-  std::string_view Bytes() const noexcept { return bytes_; }
-  std::span<const Gap> Gaps() const noexcept { return gaps_; }
+  std::string_view Bytes() const noexcept { return {bytes_.data(), bytes_.size()}; }
+  std::span<const Gap> Gaps() const noexcept { return gaps_.Span(); }
   std::span<const Mark> Marks() const noexcept { return marks_; }
   std::string_view EscapeBytes(const Mark& m) const noexcept {
     return std::string_view(escapes_).substr(m.escape_at, m.escape_length);
@@ -62,15 +64,20 @@ class PendingLine {
   // The classic effective width: width, and two more for each piece whose code begins
   // within the bytes counted so far.
   std::size_t ClassicWidth(std::size_t width) const noexcept {
-    if (width != classic_for_ || classic_counted_ == 0) return CountClassicWidth(width);
-    // A code counts when its first byte stands at or before the limit so far; pieces added
-    // later only move the limit on.
+    if (width != classic_for_) {
+      classic_for_ = width;
+      classic_counted_ = 0;
+    }
+    // A code counts when its first byte stands within the limit so far, which, as each
+    // code counted moves the limit on by its own two, is when its piece begins before
+    // column `width`; pieces added later only move the limit on.
     while (classic_counted_ < piece_starts_.size() &&
-           piece_starts_[classic_counted_].position + 1 <= classic_) {
-      classic_ = WithCode(classic_);
+           piece_starts_[classic_counted_].column - gone_columns_ < width) {
       ++classic_counted_;
     }
-    return classic_;
+    const std::size_t codes = 2 * classic_counted_;
+    // A width near the largest stays the largest, as every text fits it.
+    return codes >= kNone - width ? kNone : width + codes;
   }
   // A piece begins at this byte.
   bool PieceStartsAt(std::size_t offset) const noexcept;
@@ -87,7 +94,29 @@ class PendingLine {
   void AddAsciiText(const char* text, std::size_t count, std::size_t& held);
   // The common piece in one step: `join` blanks (none before the first piece), the piece's
   // start, and one word of printable ASCII without blanks.
-  void AddJoinedWord(std::size_t join, const char* word, std::size_t count);
+  // Inlined always, as the per-word path is mostly the cost of a call.
+  [[gnu::always_inline]] void AddJoinedWord(std::size_t join, const char* word, std::size_t count) {
+    // The counts first: a store of the bytes may alias them, which would make each read
+    // again after it.
+    const std::size_t base = bytes_.size();
+    const std::size_t columns = columns_;
+    const std::size_t positions = positions_;
+    if (join > 0) PushGap(base, join, columns, positions);
+    PushPieceStart(base + join, columns + join);
+    columns_ = columns + join + count;
+    positions_ = positions + join + 2 + count;
+    open_ = base + join + count - 1;
+    open_columns_ = 1;
+    tail_wide_ = false;
+    char* const out = bytes_.Extend(join + count);
+    if (join <= 2) {
+      // The join of one or two blanks, without a fill.
+      if (join > 0) out[0] = out[join - 1] = ' ';
+    } else {
+      std::memset(out, ' ', join);
+    }
+    FlatBuffer<char>::CopyFew(out + join, word, count);
+  }
   // Characters without blanks, controls or ESC; ascii: all of them below 0x80. With
   // wide_breaks, a gap is put between two wide characters where a line may end.
   void AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks);
@@ -106,41 +135,40 @@ class PendingLine {
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  // Two more for a piece's code; a width near the largest stays the largest, as every
-  // text fits it.
-  static constexpr std::size_t WithCode(std::size_t width) noexcept {
-    return width < kNone - 2 ? width + 2 : kNone;
-  }
 
-  std::string bytes_;
-  // Field by field into the vector: a Gap built aside and copied in makes the copy wait for
+  FlatBuffer<char> bytes_;
+  // Field by field into the buffer: a Gap built aside and copied in makes the copy wait for
   // the stores of its parts.
   void PushGap(std::size_t offset, std::size_t blanks, std::size_t column, std::size_t position) {
-    Gap& g = gaps_.emplace_back();
+    Gap& g = gaps_.Push();
     g.offset = offset;
     g.blanks = blanks;
     g.column = column;
     g.position = position;
   }
-  std::vector<Gap> gaps_;
+  FlatBuffer<Gap> gaps_;
   std::vector<Mark> marks_;
+  // The first count marks go with a line that ends before byte rest.
+  void DropMarks(std::size_t count, std::size_t rest);
+  // Counted from the start of the paragraph, not of the pending text, so that a line
+  // leaving moves none of them: the bytes and columns gone are taken off where read.
   struct PieceStart {
     std::size_t offset;
-    std::size_t position;  // before its code
+    std::size_t column;
   };
-  std::vector<PieceStart> piece_starts_;
-  void PushPieceStart(std::size_t offset, std::size_t position) {
-    PieceStart& p = piece_starts_.emplace_back();
-    p.offset = offset;
-    p.position = position;
+  FlatBuffer<PieceStart> piece_starts_;
+  std::size_t gone_bytes_ = 0;
+  std::size_t gone_columns_ = 0;
+  void PushPieceStart(std::size_t offset, std::size_t column) {
+    PieceStart& p = piece_starts_.Push();
+    p.offset = offset + gone_bytes_;
+    p.column = column + gone_columns_;
   }
   std::string escapes_;
   std::size_t columns_ = 0;
   std::size_t positions_ = 0;
-  std::size_t CountClassicWidth(std::size_t width) const noexcept;
   // ClassicWidth as far as it has counted, for the width it was asked for.
   mutable std::size_t classic_for_ = 0;
-  mutable std::size_t classic_ = 0;
   mutable std::size_t classic_counted_ = 0;
   // The last cluster, which characters added later may still extend.
   std::size_t open_ = kNone;

@@ -1,0 +1,123 @@
+// A growable array of plain values for the pending text, cheap where the per-piece path
+// needs it: an append checks the room once and grows out of line, new room is not filled,
+// and a front taken away only moves a head, the live part being moved down when room runs
+// out, so that a line leaving costs nothing for the bytes behind it.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <type_traits>
+
+namespace orato::flow {
+
+template <typename T>
+class FlatBuffer {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  FlatBuffer() = default;
+  FlatBuffer(const FlatBuffer& other) { *this = other; }
+  FlatBuffer& operator=(const FlatBuffer& other) {
+    if (this == &other) return *this;
+    head_ = 0;
+    end_ = 0;
+    if (!other.empty()) std::memcpy(Extend(other.size()), other.data(), other.size() * sizeof(T));
+    return *this;
+  }
+  FlatBuffer(FlatBuffer&& other) noexcept { *this = std::move(other); }
+  FlatBuffer& operator=(FlatBuffer&& other) noexcept {
+    store_ = std::move(other.store_);
+    capacity_ = other.capacity_;
+    head_ = other.head_;
+    end_ = other.end_;
+    other.capacity_ = other.head_ = other.end_ = 0;
+    return *this;
+  }
+
+  T* data() noexcept { return store_.get() + head_; }
+  const T* data() const noexcept { return store_.get() + head_; }
+  std::size_t size() const noexcept { return end_ - head_; }
+  bool empty() const noexcept { return end_ == head_; }
+  T& operator[](std::size_t i) noexcept { return data()[i]; }
+  const T& operator[](std::size_t i) const noexcept { return data()[i]; }
+  T& back() noexcept { return store_[end_ - 1]; }
+  std::span<T> Span() noexcept { return {data(), size()}; }
+  std::span<const T> Span() const noexcept { return {data(), size()}; }
+
+  // n more values at the end, not yet set: the caller writes them.
+  T* Extend(std::size_t n) {
+    if (capacity_ - end_ < n) MakeRoom(n);
+    T* const at = store_.get() + end_;
+    end_ += n;
+    return at;
+  }
+  T& Push() { return *Extend(1); }
+  void Append(const T* values, std::size_t n) { CopyFew(Extend(n), values, n); }
+
+  void DropFront(std::size_t n) noexcept {
+    head_ += n;
+    if (head_ == end_) head_ = end_ = 0;
+  }
+  void Clear() noexcept { head_ = end_ = 0; }
+
+  // The copy of a few values, inlined: most pieces are a word of a few bytes, for which a
+  // library call costs more than the copy.
+  static void CopyFew(T* to, const T* from, std::size_t n) noexcept {
+    if constexpr (sizeof(T) == 1) {
+      if (n <= 16) {
+        if (n >= 8) {
+          Move8(to, from);
+          Move8(to + n - 8, from + n - 8);
+        } else if (n >= 4) {
+          Move4(to, from);
+          Move4(to + n - 4, from + n - 4);
+        } else if (n > 0) {
+          to[0] = from[0];
+          to[n / 2] = from[n / 2];
+          to[n - 1] = from[n - 1];
+        }
+        return;
+      }
+    }
+    if (n > 0) std::memcpy(to, from, n * sizeof(T));
+  }
+
+ private:
+  static void Move8(void* to, const void* from) noexcept {
+    unsigned char v[8];
+    std::memcpy(v, from, 8);
+    std::memcpy(to, v, 8);
+  }
+  static void Move4(void* to, const void* from) noexcept {
+    unsigned char v[4];
+    std::memcpy(v, from, 4);
+    std::memcpy(to, v, 4);
+  }
+
+  // Room for n more: the live values moved to the front where that leaves at least half
+  // free, so that each is moved a bounded number of times; otherwise a store twice as large.
+  [[gnu::noinline]] void MakeRoom(std::size_t n) {
+    const std::size_t live = size();
+    if (head_ > 0 && live + n <= capacity_ / 2) {
+      std::memmove(store_.get(), data(), live * sizeof(T));
+    } else {
+      std::size_t capacity = capacity_ < 16 ? 16 : 2 * capacity_;
+      if (capacity < live + n) capacity = live + n;
+      auto store = std::make_unique_for_overwrite<T[]>(capacity);
+      if (live > 0) std::memcpy(store.get(), data(), live * sizeof(T));
+      store_ = std::move(store);
+      capacity_ = capacity;
+    }
+    head_ = 0;
+    end_ = live;
+  }
+
+  std::unique_ptr<T[]> store_;
+  std::size_t capacity_ = 0;
+  std::size_t head_ = 0;  // the values before it are gone
+  std::size_t end_ = 0;
+};
+
+}  // namespace orato::flow
