@@ -136,6 +136,18 @@ std::size_t ParagraphBlanks(const FlowOptions& options) noexcept {
   return std::min(options.paragraph_indent, std::max<std::size_t>(options.width, 1));
 }
 
+// A sink the caller owns, to which the Flow hands each call on.
+class BorrowedLineSink final : public flow::LineSink {
+ public:
+  explicit BorrowedLineSink(flow::LineSink& sink) noexcept : sink_(&sink) {}
+  void Line(std::string_view line) override { sink_->Line(line); }
+  void Flush() override { sink_->Flush(); }
+  bool Failed() const override { return sink_->Failed(); }
+
+ private:
+  flow::LineSink* sink_;
+};
+
 }  // namespace
 
 Flow::Flow(std::ostream& out, Options options)
@@ -146,6 +158,9 @@ Flow::Flow(std::FILE* out, Options options)
 
 Flow::Flow(LineCallback on_line, Options options)
     : Flow(std::make_unique<flow::CallbackLineSink>(std::move(on_line)), std::move(options)) {}
+
+Flow::Flow(flow::LineSink& sink, Options options)
+    : Flow(std::make_unique<BorrowedLineSink>(sink), std::move(options)) {}
 
 Flow::Flow(std::unique_ptr<flow::LineSink> sink, Options options)
     : sink_(std::move(sink)),

@@ -77,6 +77,9 @@ class Flow {
   explicit Flow(std::FILE* out, Options options = {});
   // Each finished line goes to on_line, without its line feed.
   explicit Flow(LineCallback on_line, Options options = {});
+  // Each finished line goes to sink, its line feed last; the sink is borrowed and must
+  // outlive the Flow.
+  explicit Flow(flow::LineSink& sink, Options options = {});
   // Ends the pending paragraph, so that nothing said is lost.
   ~Flow();
   Flow(const Flow&) = delete;

@@ -24,6 +24,12 @@ void AppendWithoutSgr(std::string_view text, std::string* out) {
   out->append(text.substr(from));
 }
 
+// Whether a lead is the blanks that the engine leaves for it: then a line goes out as the
+// engine wrote it.
+bool OnlyBlanks(std::string_view lead, std::size_t columns) {
+  return lead.size() == columns && lead.find_first_not_of(' ') == std::string_view::npos;
+}
+
 FlowOptions EngineOptions(const FlowSinkSettings& s) {
   FlowOptions o;
   o.width = s.width;
@@ -42,19 +48,24 @@ FlowSink::FlowSink(const FlowSinkSettings& settings, OutputBuffer& out)
     : settings_(settings),
       out_(out),
       options_(EngineOptions(settings)),
-      flow_([this](std::string_view line) { Line(line); }, options_),
+      flow_(static_cast<flow::LineSink&>(*this), options_),
       indent_(settings.indent, ' ') {}
 
 void FlowSink::Begin(const ParagraphShape& shape) {
   // The engine leaves room for the leads with blanks, which Line replaces by them.
   first_lead_ = shape.first.text;
   rest_lead_ = shape.rest.text;
+  first_blank_ = OnlyBlanks(first_lead_, shape.first.columns);
+  rest_blank_ = OnlyBlanks(rest_lead_, shape.rest.columns);
   first_columns_ = shape.first.columns;
   rest_columns_ = shape.rest.columns;
   lines_ = 0;
-  options_.first_line_indent = first_columns_;
-  options_.hanging_indent = rest_columns_;
-  flow_.SetOptions(options_);
+  // Most paragraphs have the leads of the one before: the engine's settings stay.
+  if (options_.first_line_indent != first_columns_ || options_.hanging_indent != rest_columns_) {
+    options_.first_line_indent = first_columns_;
+    options_.hanging_indent = rest_columns_;
+    flow_.SetOptions(options_);
+  }
 }
 
 void FlowSink::Text(std::string_view text) {
@@ -83,6 +94,13 @@ void FlowSink::Verbatim(std::string_view line) {
 void FlowSink::Line(std::string_view line) {
   const bool first = lines_++ == 0;
   const std::string& lead = first ? first_lead_ : rest_lead_;
+  // Most lines: the engine's blanks are the lead itself, and the line goes out as it is.
+  if ((first ? first_blank_ : rest_blank_) && indent_.empty() && line.size() > lead.size() + 1 &&
+      line.starts_with(lead)) {
+    out_.Append(line);
+    return;
+  }
+  line.remove_suffix(1);  // the line feed
   const std::size_t room = std::min(first ? first_columns_ : rest_columns_, line.size());
   std::size_t blanks = 0;
   while (blanks < room && line[blanks] == ' ') ++blanks;

@@ -23,7 +23,7 @@ struct FlowSinkSettings {
   bool colour = true;  // the input's SGR kept; off: left out, here and in kept lines
 };
 
-class FlowSink final : public ParagraphSink {
+class FlowSink final : public ParagraphSink, private flow::LineSink {
  public:
   FlowSink(const FlowSinkSettings& settings, OutputBuffer& out);
 
@@ -34,7 +34,8 @@ class FlowSink final : public ParagraphSink {
   void Verbatim(std::string_view line) override;
 
  private:
-  void Line(std::string_view line);
+  // The engine's lines, written straight into the output with the leads put in.
+  void Line(std::string_view line) override;
 
   FlowSinkSettings settings_;
   OutputBuffer& out_;
@@ -45,6 +46,8 @@ class FlowSink final : public ParagraphSink {
   std::string rest_lead_;
   std::size_t first_columns_ = 0;
   std::size_t rest_columns_ = 0;
+  bool first_blank_ = false;  // a lead of blanks alone, as the engine leaves room for it
+  bool rest_blank_ = false;
   std::size_t lines_ = 0;  // of the paragraph written
   WordSpacer spacer_;
   std::string kept_;

@@ -6,25 +6,23 @@
 
 namespace orato::fmt {
 
-OutputBuffer::OutputBuffer(int fd) : fd_(fd) {
-  buffer_.reserve(kWriteBytes);
-}
+OutputBuffer::OutputBuffer(int fd) : fd_(fd), buffer_(new char[kWriteBytes]) {}
 
-void OutputBuffer::Append(std::string_view bytes) {
-  if (Failed()) return;
-  if (buffer_.size() + bytes.size() > kWriteBytes) {
-    Flush();
-    if (bytes.size() >= kWriteBytes) {
-      WriteAll(bytes);
-      return;
-    }
+// Bytes that do not fit: what is gathered is written first, and bytes of a whole write or
+// more go straight on.
+void OutputBuffer::AppendBeyond(std::string_view bytes) {
+  Flush();
+  if (bytes.size() >= kWriteBytes) {
+    WriteAll(bytes);
+    return;
   }
-  buffer_.append(bytes);
+  std::copy(bytes.begin(), bytes.end(), buffer_.get());
+  size_ = bytes.size();
 }
 
 bool OutputBuffer::Flush() {
-  WriteAll(buffer_);
-  buffer_.clear();
+  WriteAll({buffer_.get(), size_});
+  size_ = 0;
   return !Failed();
 }
 

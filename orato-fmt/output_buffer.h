@@ -2,8 +2,9 @@
 // descriptor, the first failure kept.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace orato::fmt {
@@ -12,7 +13,15 @@ class OutputBuffer {
  public:
   explicit OutputBuffer(int fd);
 
-  void Append(std::string_view bytes);
+  // Inline, as it runs for every piece of every line: a copy while there is room.
+  void Append(std::string_view bytes) {
+    if (bytes.size() <= kWriteBytes - size_) {
+      std::copy(bytes.begin(), bytes.end(), buffer_.get() + size_);
+      size_ += bytes.size();
+    } else {
+      AppendBeyond(bytes);
+    }
+  }
   // Writes what is gathered; false once a write has failed.
   bool Flush();
   bool Failed() const noexcept { return error_ != 0; }
@@ -20,11 +29,13 @@ class OutputBuffer {
 
  private:
   static constexpr std::size_t kWriteBytes = std::size_t{1} << 16;
+  void AppendBeyond(std::string_view bytes);
   void WriteAll(std::string_view bytes);
 
   int fd_;
   int error_ = 0;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace orato::fmt
