@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "orato/flow/escape_reader.h"
+#include "orato/formatter/byte_scan.h"
 #include "orato/textbuf/text_functions.h"
 
 namespace orato::fmt {
@@ -31,52 +32,185 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\r';
 }
 
-// Whether text holds a byte below 0x20 (ESC, tab, vertical tab, carriage return are all
-// there), eight bytes at a time.
-bool HasControl(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  for (; end - p >= 8; p += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, p, 8);
-    if (((x - 0x20 * kOnes) & ~x & 0x80 * kOnes) != 0) return true;
-  }
-  for (; p < end; ++p)
-    if (static_cast<unsigned char>(*p) < 0x20) return true;
-  return false;
+// Whether a run of blanks of this length, after a byte that ends a sentence or not, is
+// already as the spacing wants it.
+bool RunSpaced(std::size_t run, bool ends, SentenceSpacing spacing) {
+  if (run == 1) return !(ends && spacing == SentenceSpacing::kTwo);
+  return run == 2 && ends && spacing != SentenceSpacing::kOne;
 }
 
-// Whether text already has the blanks that the spacing wants, as most lines have: then
-// it goes to the engine as it is.
-bool AlreadySpaced(std::string_view text, SentenceSpacing spacing) {
-  if (HasControl(text)) return false;
-  if (text.empty()) return true;
-  // Blanks at the front and at the end go.
-  if (text.front() == ' ' || text.back() == ' ') return false;
-  // A byte at a time: the runs between blanks are words, a few bytes each, too short for a
-  // search to pay for its call.
-  for (std::size_t at = 1; at < text.size(); ++at) {
-    if (text[at] != ' ') continue;
-    const bool ends = kEndsSentence[static_cast<unsigned char>(text[at - 1])];
-    std::size_t after = at + 1;
-    while (text[after] == ' ') ++after;  // the text ends in a non-blank
-    const std::size_t run = after - at;
-    if (run > 2) return false;
-    if (run == 2 && !(ends && spacing != SentenceSpacing::kOne)) return false;
-    if (run == 1 && ends && spacing == SentenceSpacing::kTwo) return false;
-    at = after;
+// Whether a text with escape sequences already has the blanks the spacing wants, a byte
+// at a time: they take no part, but a gap whose blanks they part, or blanks before the
+// first byte of text, are respaced.
+bool SpacedAroundEscapes(std::string_view text, SentenceSpacing spacing) {
+  const char* const end = text.data() + text.size();
+  unsigned char last = 0;
+  bool seen = false;
+  for (const char* p = text.data(); p < end;) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == static_cast<unsigned char>(flow::kEsc)) {
+      p += flow::ScanEscape(p, end).length;
+    } else if (c == ' ') {
+      const char* after = p;
+      while (after < end && *after == ' ') ++after;
+      if (!seen || after == end) return false;
+      const char* next = after;
+      while (next < end && *next == flow::kEsc) next += flow::ScanEscape(next, end).length;
+      if (next < end && IsBlank(*next)) return false;
+      if (!RunSpaced(static_cast<std::size_t>(after - p), kEndsSentence[last], spacing)) {
+        return false;
+      }
+      p = after;
+    } else if (c < 0x20) {
+      return false;
+    } else {
+      last = c;
+      seen = true;
+      ++p;
+    }
   }
   return true;
+}
+
+// The bytes that end a sentence, from the one rule, to be looked for a block at a time.
+constexpr int kSentenceEndCount = 5;
+constexpr int CountSentenceEnds() {
+  int n = 0;
+  for (int c = 0; c < 256; ++c) n += EndsSentence(static_cast<std::uint8_t>(c)) ? 1 : 0;
+  return n;
+}
+static_assert(CountSentenceEnds() == kSentenceEndCount, "SentenceEndMask looks for each");
+constexpr std::array<std::uint8_t, kSentenceEndCount> kSentenceEnds = [] {
+  std::array<std::uint8_t, kSentenceEndCount> ends{};
+  std::size_t n = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (EndsSentence(static_cast<std::uint8_t>(c))) ends.at(n++) = static_cast<std::uint8_t>(c);
+  }
+  return ends;
+}();
+
+// Bit i: byte i of the block ends a sentence. The bytes are constants, so that their
+// vectors are made once, outside the loop.
+ORATO_BLOCK_OP unsigned SentenceEndMask(const std::uint8_t* block) {
+  return Blocks::Equal(block, kSentenceEnds[0]) | Blocks::Equal(block, kSentenceEnds[1]) |
+         Blocks::Equal(block, kSentenceEnds[2]) | Blocks::Equal(block, kSentenceEnds[3]) |
+         Blocks::Equal(block, kSentenceEnds[4]);
+}
+
+// The masks of one block of text: bit i stands for byte i.
+struct SpacingMasks {
+  unsigned control = 0;
+  unsigned blanks = 0;
+  unsigned ends = 0;
+};
+
+ORATO_BLOCK_OP SpacingMasks MasksOf(const std::uint8_t* block) {
+  return {Blocks::InRange(block, 0, 0x1f), Blocks::Equal(block, ' '), SentenceEndMask(block)};
+}
+
+// MasksOf the bytes from `at` to the end, fewer than a block: past the end, no bits.
+ORATO_BLOCK_OP SpacingMasks TailMasks(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
+  const std::size_t left = size - at;
+  if (size >= kBlockBytes) {
+    // The block that ends where the text ends, shifted to start at `at`.
+    SpacingMasks m = MasksOf(bytes + size - kBlockBytes);
+    const std::size_t shift = kBlockBytes - left;
+    return {m.control >> shift, m.blanks >> shift, m.ends >> shift};
+  }
+  std::array<std::uint8_t, kBlockBytes> block;
+  block.fill('x');  // neither a blank nor a sentence end
+  std::memcpy(block.data(), bytes + at, left);
+  return MasksOf(block.data());
+}
+
+// Bit k + 2 of a block's masks stands for byte k, bits 0 and 1 for the two bytes before
+// the block.
+constexpr std::uint32_t kBlockBits = 0xffffu << 2;
+
+// What the spacing changes in one block of text whose runs of blanks are one or two long:
+// a blank to add in front of a byte, a blank to leave out.
+struct Edits {
+  std::uint32_t add = 0;
+  std::uint32_t drop = 0;
+  bool long_way = false;  // three blanks in a row: the long way
+};
+
+ORATO_BLOCK_OP Edits EditsOf(std::uint32_t blanks, std::uint32_t ends, SentenceSpacing spacing) {
+  const std::uint32_t second = blanks & (blanks << 1);  // a blank after a blank
+  Edits x;
+  x.long_way = (second & (blanks << 2) & kBlockBits) != 0;
+  // The second of two goes, unless they follow a sentence end and may stay.
+  x.drop = (spacing == SentenceSpacing::kOne ? second : second & ~(ends << 2)) & kBlockBits;
+  // A byte of text after a single blank after a sentence end gets a second blank.
+  if (spacing == SentenceSpacing::kTwo) x.add = ~blanks & (blanks << 1) & (ends << 2) & kBlockBits;
+  return x;
+}
+
+enum class Spaced { kAsItIs, kChanged, kLongWay };
+
+// Space of a text without control bytes, in one pass sixteen bytes at a time, as most
+// lines are: the blanks to add or leave out found from the masks of each block, every
+// block without any copied whole. kLongWay where that cannot be told so. out has room for
+// twice the text and a block.
+Spaced SpaceByBlocks(std::string_view text, SentenceSpacing spacing, char* out,
+                     std::size_t* written) {
+  if (text.empty()) return Spaced::kAsItIs;
+  // Blanks at the front and at the end go.
+  if (text.front() == ' ' || text.back() == ' ') return Spaced::kLongWay;
+  const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::size_t size = text.size();
+  std::uint32_t blanks_before = 0;
+  std::uint32_t ends_before = 0;
+  char* d = out;
+  bool changed = false;
+  for (std::size_t at = 0; at < size; at += kBlockBytes) {
+    const bool whole = size - at >= kBlockBytes;
+    const SpacingMasks m = whole ? MasksOf(bytes + at) : TailMasks(bytes, at, size);
+    if (m.control != 0) return Spaced::kLongWay;
+    const std::uint32_t b = (std::uint32_t{m.blanks} << 2) | blanks_before;
+    const std::uint32_t e = (std::uint32_t{m.ends} << 2) | ends_before;
+    const Edits x = EditsOf(b, e, spacing);
+    if (x.long_way) return Spaced::kLongWay;
+    if ((x.add | x.drop) == 0) {
+      if (whole) {
+        std::memcpy(d, text.data() + at, kBlockBytes);
+        d += kBlockBytes;
+      } else {
+        std::memcpy(d, text.data() + at, size - at);
+        d += size - at;
+      }
+    } else {
+      changed = true;
+      for (std::size_t k = 0; k < kBlockBytes && at + k < size; ++k) {
+        const std::uint32_t bit = std::uint32_t{1} << (k + 2);
+        if ((x.drop & bit) != 0) continue;
+        if ((x.add & bit) != 0) *d++ = ' ';
+        *d++ = text[at + k];
+      }
+    }
+    blanks_before = b >> kBlockBytes;
+    ends_before = e >> kBlockBytes;
+  }
+  *written = static_cast<std::size_t>(d - out);
+  return changed ? Spaced::kChanged : Spaced::kAsItIs;
 }
 
 }  // namespace
 
 std::string_view WordSpacer::Space(std::string_view text, SentenceSpacing spacing) {
-  if (AlreadySpaced(text, spacing)) return text;
   // A single blank may become two: never more than twice the text.
-  if (buffer_.size() < 2 * text.size()) buffer_.resize(2 * text.size());
+  if (buffer_.size() < 2 * text.size() + kBlockBytes) buffer_.resize(2 * text.size() + kBlockBytes);
   char* const out = buffer_.data();
+  std::size_t written = 0;
+  switch (SpaceByBlocks(text, spacing, out, &written)) {
+    case Spaced::kAsItIs:
+      return text;
+    case Spaced::kChanged:
+      return {out, written};
+    case Spaced::kLongWay:
+      if (SpacedAroundEscapes(text, spacing)) return text;
+      break;
+  }
   char* d = out;
   const char* p = text.data();
   const char* const end = p + text.size();
