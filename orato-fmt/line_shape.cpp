@@ -1,5 +1,7 @@
 #include "orato/orato-fmt/line_shape.h"
 
+#include <array>
+
 #include "orato/flow/escape_reader.h"
 
 namespace orato::fmt {
@@ -186,11 +188,72 @@ void ReadPlainShape(std::string_view line, const ShapeRules& rules, bool* in_c_c
   s->hang_columns = LeadColumns(s->hang);
 }
 
+// Bytes that may begin a leader, a list marker or a line kept as it is, after the
+// indentation: a line whose text begins with any other is read by ReadOrdinaryLine.
+constexpr std::array<bool, 256> kMayLead = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c <= ' '; ++c) t[c] = true;  // control bytes, the page breaks among them
+  for (const char c : std::string_view("/*>#;%-+")) t[static_cast<unsigned char>(c)] = true;
+  for (int c = '0'; c <= '9'; ++c) t[c] = true;
+  t[static_cast<unsigned char>(kBullet[0])] = true;
+  return t;
+}();
+
+// The shape of a line whose text begins, after blanks and escape sequences, with a byte
+// that can begin no leader or marker, as most lines do: its indentation is its lead. Read
+// in one pass over the indentation alone, with the result ReadPlainShape and the escape
+// pass would give; false, and nothing changed, for any other line.
+bool ReadOrdinaryLine(std::string_view line, const ShapeRules& rules, bool in_c_comment,
+                      LineShape* s) {
+  if (!rules.prefix.empty() || in_c_comment) return false;
+  const char* const end = line.data() + line.size();
+  const char* p = line.data();
+  bool escapes = false;
+  while (p < end && (IsBlank(*p) || *p == flow::kEsc)) {
+    if (*p == flow::kEsc) {
+      escapes = true;
+      p += flow::ScanEscape(p, end).length;
+    } else {
+      ++p;
+    }
+  }
+  if (p == end || kMayLead[static_cast<unsigned char>(*p)]) return false;
+  // A lowercase letter may be an enumerator: "a." or "b)".
+  if (*p >= 'a' && *p <= 'z' && p + 1 < end && (p[1] == '.' || p[1] == ')' || p[1] == flow::kEsc)) {
+    return false;
+  }
+  const auto text_start = static_cast<std::size_t>(p - line.data());
+  s->kind = LineKind::kText;
+  s->key = {};
+  s->list_item = false;
+  s->text = line.substr(text_start);
+  s->escapes.clear();
+  if (!escapes) {
+    s->lead.assign(line.data(), text_start);
+  } else {
+    s->lead.clear();
+    for (const char* q = line.data(); q < p;) {
+      if (*q == flow::kEsc) {
+        const std::size_t n = flow::ScanEscape(q, end).length;
+        s->escapes.append(q, n);
+        q += n;
+      } else {
+        s->lead += *q++;
+      }
+    }
+  }
+  s->lead_columns = LeadColumns(s->lead);
+  s->hang = s->lead;
+  s->hang_columns = s->lead_columns;
+  return true;
+}
+
 }  // namespace
 
 void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
                    LineShape* s) {
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  if (ReadOrdinaryLine(line, rules, *in_c_comment, s)) return;
   if (line.find(flow::kEsc) == std::string_view::npos) {
     ReadPlainShape(line, rules, in_c_comment, s);
     return;
