@@ -70,8 +70,8 @@ constexpr char32_t kOpens[] = {
 // points, looked up for every kana, rather than a search of the lists.
 constexpr std::size_t kFullWidthAt = 0x100;
 constexpr char32_t kFullWidthEnd = 0xFF66;
-constexpr std::uint8_t kClosesBit = 1;
-constexpr std::uint8_t kOpensBit = 2;
+constexpr std::uint8_t kKinsokuCloses = 1;
+constexpr std::uint8_t kKinsokuOpens = 2;
 
 constexpr std::size_t KinsokuIndex(char32_t cp) noexcept {
   return cp < 0xFF00 ? cp - 0x3000 : kFullWidthAt + (cp - 0xFF00);
@@ -79,106 +79,114 @@ constexpr std::size_t KinsokuIndex(char32_t cp) noexcept {
 
 constexpr auto kKinsoku = [] {
   std::array<std::uint8_t, kFullWidthAt + (kFullWidthEnd - 0xFF00)> table{};
-  for (const char32_t cp : kCloses) table[KinsokuIndex(cp)] |= kClosesBit;
-  for (const char32_t cp : kOpens) table[KinsokuIndex(cp)] |= kOpensBit;
+  for (const char32_t cp : kCloses) table[KinsokuIndex(cp)] |= kKinsokuCloses;
+  for (const char32_t cp : kOpens) table[KinsokuIndex(cp)] |= kKinsokuOpens;
   return table;
 }();
 
-std::uint8_t KinsokuOf(char32_t cp) noexcept {
-  if ((cp >= 0x3000 && cp < 0x3100) || (cp >= 0xFF00 && cp < kFullWidthEnd)) {
-    return kKinsoku[KinsokuIndex(cp)];
+constexpr bool MayHaveKinsoku(char32_t cp) noexcept {
+  return (cp >= 0x3000 && cp < 0x3100) || (cp >= 0xFF00 && cp < kFullWidthEnd);
+}
+
+constexpr std::uint8_t KinsokuOf(char32_t cp) noexcept {
+  return MayHaveKinsoku(cp) ? kKinsoku[KinsokuIndex(cp)] : 0;
+}
+
+constexpr bool Closes(char32_t cp) noexcept {
+  return (KinsokuOf(cp) & kKinsokuCloses) != 0;
+}
+
+constexpr bool Opens(char32_t cp) noexcept {
+  return (KinsokuOf(cp) & kKinsokuOpens) != 0;
+}
+
+// Code points of one width that never join another of the list in a cluster: Latin,
+// Greek, Cyrillic, Armenian, Hebrew and Arabic letters, common punctuation and symbols,
+// CJK ideographs and punctuation, kana, Hangul syllables, full-width forms and the
+// emoji of faces. A test holds each to utf8proc's segmentation and width.
+struct PlainRange {
+  char32_t first;
+  char32_t last;
+  std::uint8_t columns;
+};
+
+constexpr PlainRange kPlainRanges[] = {
+    {0x21, 0x7E, 1},       {0xA0, 0xAC, 1},       {0xAE, 0x2FF, 1},      {0x370, 0x377, 1},
+    {0x37A, 0x37F, 1},     {0x384, 0x38A, 1},     {0x38C, 0x38C, 1},     {0x38E, 0x3A1, 1},
+    {0x3A3, 0x482, 1},     {0x48A, 0x52F, 1},     {0x531, 0x556, 1},     {0x559, 0x58A, 1},
+    {0x5D0, 0x5EA, 1},     {0x620, 0x64A, 1},     {0x1E00, 0x1EFF, 1},   {0x2010, 0x2027, 1},
+    {0x2030, 0x205E, 1},   {0x20A0, 0x20C0, 1},   {0x2100, 0x218B, 1},   {0x2190, 0x2319, 1},
+    {0x2E80, 0x2E99, 2},   {0x2E9B, 0x2EF3, 2},   {0x2F00, 0x2FD5, 2},   {0x3000, 0x3029, 2},
+    {0x3030, 0x303E, 2},   {0x3041, 0x3096, 2},   {0x309B, 0x30FF, 2},   {0x3105, 0x312F, 2},
+    {0x3131, 0x318E, 2},   {0x3190, 0x31E3, 2},   {0x31F0, 0x321E, 2},   {0x3220, 0x3247, 2},
+    {0x3250, 0x4DBF, 2},   {0x4E00, 0xA48C, 2},   {0xA490, 0xA4C6, 2},   {0xAC00, 0xD7A3, 2},
+    {0xF900, 0xFA6D, 2},   {0xFA70, 0xFAD9, 2},   {0xFE10, 0xFE19, 2},   {0xFE30, 0xFE52, 2},
+    {0xFE54, 0xFE66, 2},   {0xFE68, 0xFE6B, 2},   {0xFF01, 0xFF60, 2},   {0xFF61, 0xFF9D, 1},
+    {0xFFE0, 0xFFE6, 2},   {0x1F600, 0x1F64F, 2}, {0x20000, 0x2A6DF, 2}, {0x2A700, 0x2B739, 2},
+    {0x2B740, 0x2B81D, 2}, {0x2B820, 0x2CEA1, 2}, {0x2CEB0, 0x2EBE0, 2}, {0x2F800, 0x2FA1D, 2},
+    {0x30000, 0x3134A, 2}, {0x31350, 0x323AF, 2},
+};
+
+// A block of one kind throughout shares a leaf: 0 none of it plain, 1 all narrow, 2 all
+// wide; each other block has its own, filled range by range (a compiler's budget for
+// constant evaluation allows no search of the ranges for each code point).
+constexpr glyph::Table BuildTable() {
+  glyph::Table t{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    t.leaves[1][i] = 1;
+    t.leaves[2][i] = 2;
   }
-  return 0;
-}
-
-bool Closes(char32_t cp) noexcept {
-  return (KinsokuOf(cp) & kClosesBit) != 0;
-}
-
-bool Opens(char32_t cp) noexcept {
-  return (KinsokuOf(cp) & kOpensBit) != 0;
-}
-
-// The width of a code point that always stands alone as a cluster, when the next one is
-// also such a one or none follows: 1 or 2; 0 for any other code point, which utf8proc
-// then measures. Printable Latin letters, ideographs, kana, Hangul syllables and
-// full-width forms make up most text; none of them is a mark, a joiner, a prepended
-// character, a Hangul jamo or a regional indicator, nor takes the emoji presentation.
-int PlainWidth(char32_t cp) noexcept {
-  if (cp >= 0x20 && cp < 0x7F) return 1;
-  // Less the soft hyphen and the two signs that are also emoji.
-  if (cp >= 0xA0 && cp < 0x300) return cp == 0xAD || cp == 0xA9 || cp == 0xAE ? 0 : 1;
-  if (cp >= 0x4E00 && cp <= 0x9FFF) return 2;
-  if (cp >= 0xAC00 && cp <= 0xD7A3) return 2;
-  // Less two unassigned points and the combining sound marks.
-  if (cp >= 0x3041 && cp <= 0x30FF) return cp >= 0x3097 && cp <= 0x309A ? 0 : 2;
-  // Less the combining tone marks and two signs that are also emoji.
-  if (cp >= 0x3000 && cp <= 0x303E) {
-    return (cp >= 0x302A && cp <= 0x302F) || cp == 0x3030 || cp == 0x303D ? 0 : 2;
+  std::size_t leaves = 3;
+  for (std::size_t block = 0; block < std::size(t.block_leaf); ++block) {
+    const auto lo = static_cast<char32_t>(block << 8);
+    const char32_t hi = lo + 0xFF;
+    bool any = false;
+    std::uint8_t whole = 0;
+    for (const PlainRange& r : kPlainRanges) {
+      if (r.last < lo || r.first > hi) continue;
+      any = true;
+      if (r.first <= lo && r.last >= hi && !MayHaveKinsoku(lo)) whole = r.columns;
+    }
+    if (!any || whole != 0) {
+      t.block_leaf[block] = whole;
+      continue;
+    }
+    if (leaves == glyph::kMaxLeaves) throw "glyph::kMaxLeaves is too small";
+    std::uint8_t* const leaf = t.leaves[leaves];
+    for (const PlainRange& r : kPlainRanges) {
+      if (r.last < lo || r.first > hi) continue;
+      for (char32_t cp = std::max(r.first, lo); cp <= std::min(r.last, hi); ++cp) {
+        std::uint8_t bits = r.columns;
+        if (bits == 2 && Closes(cp)) bits |= glyph::kClosesBit;
+        if (bits == 2 && Opens(cp)) bits |= glyph::kOpensBit;
+        leaf[cp - lo] = bits;
+      }
+    }
+    t.block_leaf[block] = static_cast<std::uint8_t>(leaves++);
   }
-  if (cp >= 0xFF01 && cp <= 0xFF60) return 2;
-  return 0;
-}
-
-// Kinsoku applies to punctuation and small kana only, none of which is an ideograph.
-bool MayHaveKinsoku(char32_t cp) noexcept {
-  return (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0xFF00 && cp <= 0xFF65);
+  return t;
 }
 
 }  // namespace
 
-Cluster ClusterWalker::Next() noexcept {
-  const unsigned char* const p = at_;
-  if (first_length_ == 0) first_length_ = Decode(p, end_, first_);
-  if (first_length_ == 0) {
-    first_length_ = 0;
-    at_ = p + 1;
-    return {1, 1, false, false, false};
-  }
-  const char32_t first = first_;
-  const unsigned char* q = p + first_length_;
-  const int known_plain = first_plain_;
-  first_length_ = 0;
-  first_plain_ = 0;
-  // A printable ASCII character followed by another, or by the end: the common case.
-  if (first < 0x80 && (q == end_ || *q < 0x80)) {
-    at_ = q;
-    return {1, 1, false, false, false};
-  }
-  // A plain character followed by another plain one, a blank, a control or the end; the
-  // next one, decoded here, is kept for the next call.
-  if (const int plain = known_plain > 0 ? known_plain : PlainWidth(first); plain > 0) {
-    char32_t next = 0;
-    int next_length = 0;
-    int next_plain = 0;
-    if (q == end_ || EndsCluster(*q) ||
-        ((next_length = Decode(q, end_, next)) > 0 && (next_plain = PlainWidth(next)) > 0)) {
-      if (next_length > 0) {
-        first_ = next;
-        first_length_ = next_length;
-        first_plain_ = next_plain;
-      }
-      at_ = q;
-      const bool wide = plain == 2;
-      const bool kinsoku = wide && MayHaveKinsoku(first);
-      return {static_cast<std::size_t>(q - p), static_cast<std::uint8_t>(plain), wide,
-              kinsoku && Closes(first), kinsoku && Opens(first)};
-    }
-  }
+constinit const glyph::Table glyph::kTable = BuildTable();
 
+Cluster MeasureCluster(const unsigned char* p, const unsigned char* end) noexcept {
+  char32_t first = 0;
+  const int first_length = Decode(p, end, first);
+  if (first_length == 0) return {1, 1, false, false, false};
+  const unsigned char* q = p + first_length;
   int columns = std::max(utf8proc_charwidth(static_cast<utf8proc_int32_t>(first)), 0);
   bool emoji_presentation = false;
   bool flag = false;
   utf8proc_int32_t state = 0;
   char32_t previous = first;
-  while (q < end_ && !EndsCluster(*q)) {
+  while (q < end && !EndsCluster(*q)) {
     char32_t cp = 0;
-    const int length = Decode(q, end_, cp);
+    const int length = Decode(q, end, cp);
     if (length == 0) break;
     if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous),
                                          static_cast<utf8proc_int32_t>(cp), &state)) {
-      first_ = cp;
-      first_length_ = length;
       break;
     }
     columns = std::max(columns, utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)));
@@ -190,7 +198,6 @@ Cluster ClusterWalker::Next() noexcept {
   if (emoji_presentation || flag) columns = 2;
   columns = std::min(columns, 2);
   const bool wide = columns == 2;
-  at_ = q;
   return {static_cast<std::size_t>(q - p), static_cast<std::uint8_t>(columns), wide,
           wide && Closes(first), wide && Opens(first)};
 }

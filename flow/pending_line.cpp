@@ -125,36 +125,57 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
     tail_wide_ = false;
     return;
   }
-  // Measured again from the start of the last cluster, which the new bytes may extend.
+  // Measured again from the start of the last cluster, which the new bytes may extend;
+  // its break before was settled when it came.
   std::size_t at = start;
-  bool first_is_open = false;
+  bool may_end = false;  // a line may end after the cluster before
   if (open_ != kNone) {
     at = open_;
     columns_ -= open_columns_;
     positions_ -= open_columns_;
-    first_is_open = true;
+  } else {
+    may_end = wide_breaks && tail_wide_ && !tail_opens_;
   }
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
-  ClusterWalker walker(data + at, data + bytes_.size());
-  bool before_wide = tail_wide_;
-  bool before_opens = tail_opens_;
-  while (!walker.Done()) {
-    const Cluster c = walker.Next();
-    if (first_is_open) {
-      first_is_open = false;  // its break before was settled when it came
-    } else if (wide_breaks && before_wide && c.wide && !c.closes && !before_opens) {
-      PushGap(at, 0, columns_, positions_);
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes_.data());
+  const unsigned char* p = data + at;
+  const unsigned char* const end = data + bytes_.size();
+  // Gaps take the position as it stands: no piece begins within the glyphs.
+  const std::size_t lift = positions_ - columns_;
+  std::size_t columns = columns_;
+  std::uint8_t bits = 0;
+  glyph::Read r = glyph::At(p, end);
+  for (;;) {
+    // Two common code points side by side are two clusters; utf8proc measures any other.
+    const unsigned char* q = p + r.length;
+    glyph::Read next{0, 0};
+    if (r.bits != 0 && (q == end || (next = glyph::At(q, end)).bits != 0)) {
+      bits = r.bits;
+    } else {
+      const Cluster c = MeasureCluster(p, end);
+      q = p + c.bytes;
+      bits = static_cast<std::uint8_t>(c.columns | (c.closes ? glyph::kClosesBit : 0) |
+                                       (c.opens ? glyph::kOpensBit : 0));
+      if (q < end) next = glyph::At(q, end);
     }
-    open_ = at;
-    open_columns_ = c.columns;
-    before_wide = c.wide;
-    before_opens = c.opens;
-    columns_ += c.columns;
-    positions_ += c.columns;
-    at += c.bytes;
+    const std::size_t offset = static_cast<std::size_t>(p - data);
+    if (may_end && (bits & (glyph::kColumnsMask | glyph::kClosesBit)) == 2) {
+      PushGap(offset, 0, columns, columns + lift);
+    }
+    may_end = wide_breaks && (bits & (glyph::kColumnsMask | glyph::kOpensBit)) == 2;
+    columns += bits & glyph::kColumnsMask;
+    if (q == end) {
+      open_ = offset;
+      break;
+    }
+    p = q;
+    r = next;
   }
-  tail_wide_ = before_wide;
-  tail_opens_ = before_opens;
+  const std::uint8_t last_columns = bits & glyph::kColumnsMask;
+  open_columns_ = last_columns;
+  tail_wide_ = last_columns == 2;
+  tail_opens_ = (bits & glyph::kOpensBit) != 0;
+  positions_ += columns - columns_;
+  columns_ = columns;
 }
 
 void PendingLine::AddStyle(const Style& style, std::size_t ahead) {

@@ -107,4 +107,10 @@ bool ValidUtf8(std::string_view text) {
   return true;
 }
 
+std::string Utf8(char32_t cp) {
+  utf8proc_uint8_t bytes[4];
+  const utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp), bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
+}
+
 }  // namespace orato::testing

@@ -31,4 +31,7 @@ std::size_t Columns(std::string_view text);
 
 bool ValidUtf8(std::string_view text);
 
+// The UTF-8 bytes of a code point, surrogates too, as utf8proc encodes it.
+std::string Utf8(char32_t cp);
+
 }  // namespace orato::testing
