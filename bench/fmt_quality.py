@@ -12,8 +12,11 @@ bytes, not columns, so on the UTF-8 corpus its lines are shorter than they look.
 
 Figures per justified line (every line of a paragraph but its last): the largest gap
 between two words, the number of gaps of four blanks or more, the mean spread (largest
-minus smallest gap in a line with a gap), the lines written, and the lines left short of
-the width, which a justifier could not widen.
+minus smallest gap in a line with a gap that reaches the width), the lines written, and
+the lines left short of the width, which a justifier could not widen. A line left short
+is counted there and not in the spread: its gaps are as even as they came, not as a
+justifier spread them, and counting it as even would favour leaving lines short. par's
+lines are measured in bytes, its own width (they reach it), the others' in columns.
 """
 
 import concurrent.futures
@@ -64,27 +67,34 @@ def common_text(paragraphs, width):
 
 def columns(text):
     n = 0
+    joined = False  # the character after a zero width joiner joins the one before it
     for ch in text:
-        if unicodedata.combining(ch) or ch in "\u200d\ufe0f" or 0x1F3FB <= ord(ch) <= 0x1F3FF:
+        if joined or unicodedata.combining(ch) or ch in "\u200d\ufe0f" or 0x1F3FB <= ord(ch) <= 0x1F3FF:
+            joined = ch == "\u200d"
             continue
+        joined = False
         n += 2 if unicodedata.east_asian_width(ch) in "WF" else 1
     return n
 
 
-def measure(output, width):
-    """(largest gap, gaps >= 4, mean spread, lines, short lines) of the output."""
+def measure(output, width, in_bytes=False):
+    """(largest gap, gaps >= 4, mean spread, lines, short lines) of the output, its lines
+    measured in bytes or in columns."""
     largest = wide = lines = short = 0
     spreads = []
     for p in re.split(r"\n[ \t]*\n", output.decode("utf-8", "replace")):
         rows = [r for r in p.split("\n") if r.strip()]
         lines += len(rows)
         for row in rows[:-1]:
-            short += columns(row.rstrip()) < width
+            text = row.rstrip()
+            left_short = (len(text.encode()) if in_bytes else columns(text)) < width
+            short += left_short
             gaps = [len(g) for g in re.findall(r"(?<=\S) +(?=\S)", row)]
             if gaps:
                 largest = max(largest, max(gaps))
                 wide += sum(g >= 4 for g in gaps)
-                spreads.append(max(gaps) - min(gaps))
+                if not left_short:
+                    spreads.append(max(gaps) - min(gaps))
     return largest, wide, sum(spreads) / max(1, len(spreads)), lines, short
 
 
@@ -115,7 +125,7 @@ def table(orato, corpora):
             figures = []
             for label, command in zip(labels, commands):
                 out = run(command, data)
-                figures.append(None if out is None else measure(out, width))
+                figures.append(None if out is None else measure(out, width, label == "par j"))
             cells = []
             for label, f in zip(labels, figures):
                 if f is None:

@@ -1,7 +1,10 @@
 #include "orato/flow/best_fit.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <span>
 
 namespace orato::flow {
 namespace {
@@ -20,32 +23,86 @@ double Square(std::size_t n) noexcept {
 
 }  // namespace
 
-double LineBadness(std::size_t columns, std::size_t blanks, std::size_t width, bool last) noexcept {
-  if (last) {
-    const std::size_t quarter = width / 4;
-    return columns < quarter ? Square(quarter - columns) : 0;
+// Weights, in units of an empty line's squared slack, so that they hold at any width. A
+// line the passes cannot widen is weighed by how short it is: rather than leave one a few
+// words long, any unevenness.
+constexpr double kLine = 3000;           // a line more: worth a very uneven line
+constexpr double kSpread = 16;           // per blank between a line's widest and narrowest gap
+constexpr double kLoose = 64;            // per square of the blanks its widest gap has beyond two
+constexpr double kWide = 8;              // per gap of four blanks or more
+constexpr double kUnwidened = 32;        // a line the passes leave short
+constexpr double kUnwidenedSlack = 800;  // and per square of the share of the width it lacks
+
+void LineBadness::SetWidth(std::size_t width) {
+  width_ = width;
+  unit_ = Square(std::min<std::size_t>(width, 4096));
+  if (width < 2 || !table_.empty()) return;
+  table_.resize((kTabled + 1) * (kTabled + 1));
+  probe_.resize(kTabled);
+  for (std::size_t k = 0; k < kTabled; ++k) {
+    // Far from the line's start, where no gap can be the paragraph indent.
+    probe_[k] = {.offset = 2 * k + 1, .blanks = 1, .column = 2 * k + 1, .position = 16 + 2 * k};
   }
-  // In units of an empty line's squared slack, so that the weights hold at any width.
-  constexpr double kLine = 6000;      // a line more is worse than almost any unevenness
-  constexpr double kUneven = 12;      // gaps that differ by one
-  constexpr double kPiled = 60;       // per square of the blanks a second pass piles up
-  constexpr double kUnwidened = 600;  // a line the passes leave short
-  const std::size_t slack = columns < width ? width - columns : 0;
-  // Orato's passes cannot widen a line with fewer than two blanks; one pass puts at most a
-  // blank into each blank but one, evenly; the next counts the blanks it widened twice.
-  // Without branches, as the breaker weighs many lines.
-  const double loose = slack > 0;
-  const double narrow = blanks <= 1;
-  const double piled = slack >= blanks;
-  const double over = piled * (AsDouble(slack) - AsDouble(blanks) + 1);
-  const double weight =
-      kLine + loose * (narrow * kUnwidened +
-                       (1 - narrow) * (kUneven + piled * (kUneven + kPiled * over * over)));
-  return weight * Square(width) + Square(slack);
+  bool forward = true;
+  justifier_.Justify(probe_, kTabled, kTabled, forward);  // sized once, here
 }
 
-double CutBadness(std::size_t width) noexcept {
-  return Square(width);
+LineBadness::Spacing LineBadness::SpacingOf(std::size_t blanks, std::size_t slack) const noexcept {
+  if (slack == 0) return {.known = true};
+  // A pass puts a blank into at most each blank but one.
+  if (slack < blanks) return {.most = 1, .known = true};
+  if (blanks > kTabled || slack > kTabled || table_.empty()) {
+    // Beyond the table: as if every pass but the first found a blank left out.
+    const std::size_t most = std::min<std::size_t>(slack / (blanks - 1) + 1, 255);
+    return {.most = static_cast<std::uint8_t>(most),
+            .wide = static_cast<std::uint8_t>(std::min<std::size_t>(blanks, 255)),
+            .known = true};
+  }
+  Spacing& s = table_[slack * (kTabled + 1) + blanks];
+  if (s.known) return s;
+  // Both directions, the worse of each: the passes alternate across lines.
+  s = {.most = 0, .fewest = 255, .wide = 0, .known = true};
+  const std::span<const Gap> gaps(probe_.data(), blanks);
+  for (bool start : {true, false}) {
+    bool forward = start;
+    const auto extra = justifier_.Justify(gaps, kTabled - slack, kTabled, forward).per_gap;
+    if (extra.size() < blanks) s.fewest = 0;  // some gap, or all, not widened
+    std::size_t wide = 0;
+    for (const std::size_t e : extra) {
+      s.most =
+          static_cast<std::uint8_t>(std::max<std::size_t>(s.most, std::min<std::size_t>(e, 255)));
+      s.fewest = static_cast<std::uint8_t>(std::min<std::size_t>(s.fewest, e));
+      wide += e >= 3;
+    }
+    s.wide =
+        static_cast<std::uint8_t>(std::max<std::size_t>(s.wide, std::min<std::size_t>(wide, 255)));
+  }
+  return s;
+}
+
+double LineBadness::operator()(std::size_t columns, std::size_t gaps, std::size_t blanks,
+                               bool last) const noexcept {
+  if (last) {
+    const std::size_t quarter = width_ / 4;
+    return columns < quarter ? Square(quarter - columns) : 0;
+  }
+  const std::size_t slack = columns < width_ ? width_ - columns : 0;
+  const double square = Square(std::min<std::size_t>(slack, 4096));
+  // Orato's passes cannot widen a line with fewer than two blanks.
+  if (slack > 0 && blanks < 2) return (kLine + kUnwidened) * unit_ + (kUnwidenedSlack + 1) * square;
+  if (gaps == 0) return kLine * unit_ + square;
+  // The passes widen blanks, not gaps: a gap of two (a sentence's end) takes up to twice
+  // what a gap of one does. Taken at its worst.
+  const Spacing s = SpacingOf(blanks, slack);
+  const bool doubled = blanks > gaps;
+  const std::size_t largest = doubled ? 2 + 2 * std::size_t{s.most} : 1 + std::size_t{s.most};
+  const std::size_t smallest = 1 + std::size_t{s.fewest};
+  const std::size_t spread = gaps > 1 ? largest - std::min(largest, smallest) : 0;
+  const std::size_t wide = std::size_t{s.wide} + (doubled && largest >= 4 ? blanks - gaps : 0);
+  const std::size_t beyond = largest > 2 ? largest - 2 : 0;
+  return (kLine + kSpread * AsDouble(spread) + kLoose * Square(beyond) + kWide * AsDouble(wide)) *
+             unit_ +
+         square;
 }
 
 void BestFitBreaker::SetLongWords(LongWords long_words) noexcept {
@@ -137,7 +194,8 @@ std::optional<Split> BestFitBreaker::ForcedCut(const PendingLine& pending, std::
   if (cut.line_end == 0 || cut.line_columns + width >= word) return std::nullopt;
   held_bytes_ += cut.rest;
   held_columns_ += cut.rest_column;
-  held_badness_ += LineBadness(cut.line_columns, 0, width, false) + CutBadness(width);
+  if (badness_.Width() != width) badness_.SetWidth(width);
+  held_badness_ += badness_(cut.line_columns, 0, 0, false) + badness_.Cut();
   return cut;
 }
 
@@ -153,6 +211,7 @@ Split BestFitBreaker::Taken(const PendingLine& pending, const Split& split) noex
 }
 
 void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
+  if (badness_.Width() != width) badness_.SetWidth(width);
   const auto gaps = pending.Gaps();
   const std::size_t breaks = gaps.size() + 1;  // break j + 1 is at gap j
   const std::size_t end = breaks;              // the paragraph's end, as a break
@@ -194,7 +253,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
         at += cut.bytes;
         rest -= std::min(rest, cut.columns);
         ++cuts_[j];
-        cut_cost_[j] += LineBadness(cut.columns, 0, width, false) + CutBadness(width);
+        cut_cost_[j] += badness_(cut.columns, 0, 0, false) + badness_.Cut();
       }
     }
     cut_rest_[j] = rest;
@@ -216,14 +275,15 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
         // No empty lines, but the greedy rule's one in front of a word that does not fit
         // behind the blanks where the line begins.
         if (b == j + 1 && b < end && gaps[j].blanks > 0 && s.first > width &&
-            cost_[j] + LineBadness(0, 0, width, last) < best) {
-          best = cost_[j] + LineBadness(0, 0, width, last);
+            cost_[j] + badness_(0, 0, 0, last) < best) {
+          best = cost_[j] + badness_(0, 0, 0, last);
           from = j;
         }
         continue;
       }
       // The blanks of the gaps inside the line: those after break j up to gap b - 1.
       const std::size_t blanks = blanks_to - s.blanks_before - s.leading;
+      const std::size_t inner = b > s.first_end ? b - s.first_end : 0;
       double badness;
       if (s.first > width) {
         // A word wider than the line begins this one, and no earlier line can hold it,
@@ -237,14 +297,14 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
             // The cuts take the word whole (a wide character wider than the line): its
             // line ends with them, and the next begins after its gap.
             fits = b == s.first_end;
-            badness = cut_cost_[j] + (last ? LineBadness(0, 0, width, true) : 0);
+            badness = cut_cost_[j] + (last ? badness_(0, 0, 0, true) : 0);
           } else {
             fits = cut_columns <= width;
-            badness = cut_cost_[j] + LineBadness(cut_columns, blanks, width, last);
+            badness = cut_cost_[j] + badness_(cut_columns, inner, blanks, last);
           }
         } else {
           fits = b == s.first_end;
-          badness = LineBadness(columns, blanks, width, last);
+          badness = badness_(columns, inner, blanks, last);
         }
         if (fits && cost_[j] + badness < best) {
           best = cost_[j] + badness;
@@ -257,7 +317,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
         if (s.same_word) continue;
         break;
       }
-      badness = cost_[j] + LineBadness(columns, blanks, width, last);
+      badness = cost_[j] + badness_(columns, inner, blanks, last);
       if (badness < best) {
         best = badness;
         from = j;

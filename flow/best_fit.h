@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "orato/flow/justifier.h"
 #include "orato/flow/line_breaker.h"
 #include "orato/flow/pending_line.h"
 
@@ -31,16 +32,49 @@ enum class Fit {
 
 namespace flow {
 
-// The badness of a line of `columns`, with `blanks` between its words, in a line `width`
-// wide, as Orato's justification passes will widen it: the square of its slack, a large
-// constant for every line, so that fewer lines come first, and more where the passes
-// would leave gaps uneven (slack not below the blanks), or the line short (fewer than two
-// blanks). A paragraph's last line costs nothing unless it is shorter than a quarter of
-// the width, then the square of what it lacks.
-double LineBadness(std::size_t columns, std::size_t blanks, std::size_t width, bool last) noexcept;
-// What a hard cut costs on top of its line's badness: as much as an empty line. Cuts are
-// forced by a word's width, so this never changes a choice; it keeps the sum honest.
-double CutBadness(std::size_t width) noexcept;
+// What a line costs, as Orato's justification passes will widen it in a line `width`
+// wide: a large constant for every line, so that fewer lines always come first, then the
+// unevenness the passes leave (the spread of its gaps, a gap of three blanks or more, and
+// each gap of four or more), a line they cannot widen at all (fewer than two blanks), and
+// last the square of its slack. A paragraph's last line costs nothing unless it is
+// shorter than a quarter of the width, then the square of what it lacks. Every figure is
+// a whole number well within a double's exact range, so sums do not depend on order.
+class LineBadness {
+ public:
+  explicit LineBadness(std::size_t width = 1) { SetWidth(width); }
+  // Forgets what was learnt for another width; reserves what the width may need.
+  void SetWidth(std::size_t width);
+  std::size_t Width() const noexcept { return width_; }
+
+  // A line of `columns` whose `gaps` inside it hold `blanks` blanks.
+  double operator()(std::size_t columns, std::size_t gaps, std::size_t blanks,
+                    bool last) const noexcept;
+  // What a hard cut costs on top of its line's badness: as much as an empty line's
+  // slack. Cuts are forced by a word's width, so this never changes a choice; it keeps
+  // the sum honest.
+  double Cut() const noexcept { return unit_; }
+
+ private:
+  // The extra blanks the passes put into each of `blanks` one-blank gaps of a line
+  // `slack` short: the most and the fewest, and how many gaps end four or more wide.
+  struct Spacing {
+    std::uint8_t most = 0;
+    std::uint8_t fewest = 0;
+    std::uint8_t wide = 0;
+    bool known = false;
+  };
+  Spacing SpacingOf(std::size_t blanks, std::size_t slack) const noexcept;
+
+  std::size_t width_ = 0;
+  double unit_ = 0;  // the square of the width, capped: the scale of every weight
+  // Spacing for slack not below the blanks, as the passes leave it, found when first
+  // asked for; slack and blanks up to kTabled.
+  static constexpr std::size_t kTabled = 128;
+  std::size_t tabled_ = 0;
+  mutable std::vector<Spacing> table_;
+  mutable std::vector<Gap> probe_;
+  mutable Justifier justifier_;
+};
 
 class BestFitBreaker final : public BreakChooser {
  public:
@@ -72,6 +106,7 @@ class BestFitBreaker final : public BreakChooser {
   Split Taken(const PendingLine& pending, const Split& split) noexcept;
 
   LongWords long_words_;
+  LineBadness badness_;
   // A line that begins at a break: before the text (0) or after gap j - 1 (j).
   struct LineStart {
     std::size_t column = 0;         // where it begins

@@ -17,6 +17,7 @@ double ReferenceBestBadness(const flow::PendingLine& paragraph, std::size_t widt
   auto begins = [&](std::size_t j) { return j == 0 ? 0 : gaps[j - 1].column + gaps[j - 1].blanks; };
   auto ends = [&](std::size_t b) { return b <= n ? gaps[b - 1].column : paragraph.Columns(); };
   const double none = std::numeric_limits<double>::infinity();
+  const flow::LineBadness badness(width);
   std::vector<double> best(n + 2, none);
   best[0] = 0;
   for (std::size_t b = 1; b <= n + 1; ++b) {
@@ -24,9 +25,12 @@ double ReferenceBestBadness(const flow::PendingLine& paragraph, std::size_t widt
       if (best[j] == none) continue;
       const std::size_t columns = ends(b) - begins(j);
       std::size_t blanks = 0;
+      std::size_t inner = 0;
       // Those of the gaps inside the line, not of those where it begins.
       for (std::size_t k = j; k + 1 < b; ++k) {
-        blanks += gaps[k].column <= begins(j) ? 0 : gaps[k].blanks;
+        if (gaps[k].column <= begins(j)) continue;
+        blanks += gaps[k].blanks;
+        ++inner;
       }
       // The line's first word runs to the first gap past where the line begins.
       std::size_t word_end = j;
@@ -38,13 +42,13 @@ double ReferenceBestBadness(const flow::PendingLine& paragraph, std::size_t widt
       if (columns == 0) {
         // Only the empty line in front of a word too wide to stand behind the indent.
         if (b != j + 1 || b > n || gaps[j].blanks == 0 || word <= width) continue;
-        cost = flow::LineBadness(0, 0, width, last);
+        cost = badness(0, 0, 0, last);
       } else if (word <= width) {
         if (columns > width) continue;
-        cost = flow::LineBadness(columns, blanks, width, last);
+        cost = badness(columns, inner, blanks, last);
       } else if (long_words == LongWords::kKeep) {
         if (b != word_end + 1) continue;
-        cost = flow::LineBadness(columns, blanks, width, last);
+        cost = badness(columns, inner, blanks, last);
       } else if (leading >= width) {
         continue;  // its first cut would hold blanks only
       } else {
@@ -54,15 +58,15 @@ double ReferenceBestBadness(const flow::PendingLine& paragraph, std::size_t widt
           const flow::FitCut cut = flow::CutToFit(paragraph, at, width);
           at += cut.bytes;
           left -= cut.columns;
-          cost += flow::LineBadness(cut.columns, 0, width, false) + flow::CutBadness(width);
+          cost += badness(cut.columns, 0, 0, false) + badness.Cut();
         }
         if (left == 0) {
           // Cut whole: the line ends with the cuts.
           if (b != word_end + 1) continue;
-          if (last) cost += flow::LineBadness(0, 0, width, true);
+          if (last) cost += badness(0, 0, 0, true);
         } else {
           if (columns - word + left > width) continue;
-          cost += flow::LineBadness(columns - word + left, blanks, width, last);
+          cost += badness(columns - word + left, inner, blanks, last);
         }
       }
       best[b] = std::min(best[b], best[j] + cost);

@@ -68,15 +68,25 @@ PendingLine Paragraph(std::mt19937& rng, const std::vector<std::string>& words, 
   return p;
 }
 
-std::size_t InnerBlanks(const PendingLine& p, std::size_t gaps) {
+// The gaps among the first `gaps` of p that stand inside its first line, and their blanks.
+struct Inner {
+  std::size_t gaps = 0;
   std::size_t blanks = 0;
-  for (std::size_t k = 0; k < gaps; ++k) blanks += p.Gaps()[k].column == 0 ? 0 : p.Gaps()[k].blanks;
-  return blanks;
+};
+Inner InnerGaps(const PendingLine& p, std::size_t gaps) {
+  Inner inner;
+  for (std::size_t k = 0; k < gaps; ++k) {
+    if (p.Gaps()[k].column == 0) continue;
+    ++inner.gaps;
+    inner.blanks += p.Gaps()[k].blanks;
+  }
+  return inner;
 }
 
 // Breaks the paragraph as Flow does at its end and sums the badness of the lines written.
 double WrittenBadness(PendingLine p, std::size_t width, LongWords long_words, std::string& why) {
   BestFitBreaker breaker(long_words);
+  const flow::LineBadness badness(width);
   double total = 0;
   while (p.Columns() > width) {
     const auto split = breaker.FirstLine(p, width, true);
@@ -100,14 +110,14 @@ double WrittenBadness(PendingLine p, std::size_t width, LongWords long_words, st
     const bool indent_line =
         split->line_gaps == 0 && !gaps.empty() && gaps[0].column == 0 && gaps[0].blanks > 0;
     if (split->line_columns == 0 && !indent_line) why += "empty line; ";
-    total +=
-        at_gap
-            ? flow::LineBadness(split->line_columns, InnerBlanks(p, split->line_gaps), width, false)
-            : flow::LineBadness(split->line_columns, 0, width, false) + flow::CutBadness(width);
+    const Inner inner = InnerGaps(p, split->line_gaps);
+    total += at_gap ? badness(split->line_columns, inner.gaps, inner.blanks, false)
+                    : badness(split->line_columns, 0, 0, false) + badness.Cut();
     p.Drop(*split);
   }
   if (long_words == LongWords::kCut && p.Columns() > width) why += "last line too wide; ";
-  return total + flow::LineBadness(p.Columns(), InnerBlanks(p, p.Gaps().size()), width, true);
+  const Inner inner = InnerGaps(p, p.Gaps().size());
+  return total + badness(p.Columns(), inner.gaps, inner.blanks, true);
 }
 
 TEST(BestFitTest, WritesBreaksOfTheLeastBadnessTheQuadraticRuleFinds) {
