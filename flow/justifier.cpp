@@ -20,7 +20,7 @@ struct PassRange {
   Count total = 0;
 };
 
-PassRange RangeOf(std::span<const Gap> gaps, const std::vector<std::size_t>& extra,
+PassRange RangeOf(std::span<const Gap> gaps, std::span<const std::size_t> extra,
                   Count total) noexcept {
   PassRange r;
   r.total = total;
@@ -52,8 +52,8 @@ PassRange RangeOf(std::span<const Gap> gaps, const std::vector<std::size_t>& ext
 // One pass as SpreadBlanks runs it, blank by blank. The blanks that the pass meets are
 // counted as they were before it: what it adds to the gap it stands at is held aside until
 // it moves on.
-Count BlankByBlankPass(std::span<const Gap> gaps, std::vector<std::size_t>& extra,
-                       const PassRange& r, Count n, bool forward) noexcept {
+Count BlankByBlankPass(std::span<const Gap> gaps, std::span<std::size_t> extra, const PassRange& r,
+                       Count n, bool forward) noexcept {
   auto size = [&](std::size_t k) { return static_cast<Count>(gaps[k].blanks + extra[k]); };
   std::size_t gap = 0;
   Count held = 0;
@@ -88,32 +88,59 @@ Count BlankByBlankPass(std::span<const Gap> gaps, std::vector<std::size_t>& extr
   return inserted;
 }
 
-// The same pass, where it counts and meets every blank of the line (no paragraph indent in
-// front), in a few operations per gap rather than per blank. Of g blanks needing n more,
-// SpreadBlanks puts insertion j in front of the blank met as number max(j, floor(j g/n)) + 1.
-// Where n < g that is floor(j g / n) + 1 and all n go in, so that of the blanks met as
-// numbers below x >= 1, ceil((x - 1) n / g) get one. Where n >= g it is j + 1 and g - 1 go
-// in: one in front of every blank met but the first. g below 2^32 keeps (x - 1) n exact.
-Count WholePass(std::span<const Gap> gaps, std::vector<std::size_t>& extra, std::size_t g,
+// floor(x / g) for x below 2^21 and g from 1 to 2^10 - 1 by one multiplication: with
+// c = ceil(2^32 / g), floor(x c / 2^32) is exact, as 32 >= 21 + 10 bits.
+constexpr std::size_t kSmallBlanks = 1u << 10;
+struct SmallDivisor {
+  std::uint64_t c;
+  explicit SmallDivisor(std::size_t g) noexcept : c(((std::uint64_t{1} << 32) + g - 1) / g) {}
+  std::size_t Of(std::size_t x) const noexcept { return static_cast<std::size_t>((x * c) >> 32); }
+};
+struct PlainDivisor {
+  std::size_t g;
+  std::size_t Of(std::size_t x) const noexcept { return x / g; }
+};
+
+// Of g blanks met in a pass, n < g more go in: in front of the blanks met as numbers
+// below x >= 1, ceil((x - 1) n / g) of them, which is floor((x n + lift) / g) with
+// lift = g - 1 - n and also 0 for x = 0. fresh: nothing added yet, so that extra is
+// written without being read.
+template <bool fresh, class Divisor>
+void SpreadOverGaps(const Gap* gap, std::size_t* add, std::size_t count, bool forward,
+                    std::size_t n, std::size_t lift, Divisor divisor) noexcept {
+  std::size_t met = 0;    // blanks met up to the gap's last
+  std::size_t given = 0;  // insertions in front of them
+  auto give = [&](std::size_t k) {
+    const std::size_t before = fresh ? 0 : add[k];
+    met += gap[k].blanks + before;
+    const std::size_t upto = divisor.Of(met * n + lift);
+    add[k] = before + (upto - given);
+    given = upto;
+  };
+  if (forward) {
+    for (std::size_t k = 0; k < count; ++k) give(k);
+  } else {
+    for (std::size_t k = count; k-- > 0;) give(k);
+  }
+}
+
+// The same pass as BlankByBlankPass, where it counts and meets every blank of the line
+// (no paragraph indent in front), in a few operations per gap rather than per blank. Of g
+// blanks needing n more, SpreadBlanks puts insertion j in front of the blank met as number
+// max(j, floor(j g / n)) + 1. Where n < g that is floor(j g / n) + 1 and all n go in. Where
+// n >= g it is j + 1 and g - 1 go in: one in front of every blank met but the first. g
+// below 2^32 keeps x n exact.
+Count WholePass(std::span<const Gap> gaps, std::span<std::size_t> extra, std::size_t g,
                 std::size_t n, bool forward) noexcept {
   const Gap* const gap = gaps.data();
   std::size_t* const add = extra.data();
   const std::size_t count = gaps.size();
   if (n < g) {
-    // ceil((x - 1) n / g) as floor((x n + lift) / g), which also gives 0 for x = 0.
     const std::size_t lift = g - 1 - n;
-    std::size_t met = 0;    // blanks met up to the gap's last
-    std::size_t given = 0;  // insertions in front of them
-    auto give = [&](std::size_t k) {
-      met += gap[k].blanks + add[k];
-      const std::size_t upto = (met * n + lift) / g;
-      add[k] += upto - given;
-      given = upto;
-    };
-    if (forward) {
-      for (std::size_t k = 0; k < count; ++k) give(k);
+    if (g < kSmallBlanks) {
+      SpreadOverGaps<false>(gap, add, count, forward, n, lift, SmallDivisor(g));
     } else {
-      for (std::size_t k = count; k-- > 0;) give(k);
+      SpreadOverGaps<false>(gap, add, count, forward, n, lift, PlainDivisor{g});
     }
     return static_cast<Count>(n);
   }
@@ -124,6 +151,25 @@ Count WholePass(std::span<const Gap> gaps, std::vector<std::size_t>& extra, std:
   while (gap[k].blanks + add[k] == 0) k = forward ? k + 1 : k - 1;
   --add[k];
   return static_cast<Count>(g - 1);
+}
+
+// The common line in one go: no paragraph indent in front and fewer blanks to add than it
+// has, so that a single WholePass takes it to the width. False where that is not so,
+// extra untouched.
+bool OneWholePass(std::span<const Gap> gaps, std::span<std::size_t> extra, std::size_t n,
+                  bool forward) noexcept {
+  const Gap* const gap = gaps.data();
+  std::size_t* const add = extra.data();
+  const std::size_t count = gaps.size();
+  // RangeOf's test for the indent, with nothing added yet.
+  for (std::size_t k = 0; k < count && 1 + gap[k].position <= 3; ++k) {
+    if (gap[k].blanks >= 5) return false;
+  }
+  std::size_t g = 0;
+  for (std::size_t k = 0; k < count; ++k) g += gap[k].blanks;
+  if (n >= g || g >= kSmallBlanks) return false;
+  SpreadOverGaps<true>(gap, add, count, forward, n, g - 1 - n, SmallDivisor(g));
+  return true;
 }
 
 }  // namespace
@@ -140,27 +186,39 @@ Widening Justifier::JustifyBlankByBlank(std::span<const Gap> gaps, std::size_t c
 
 Widening Justifier::Passes(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
                            bool& forward, bool whole_passes) {
-  extra_.assign(gaps.size(), 0);
+  if (columns >= width || gaps.empty()) return {};
+  // Grown, never shrunk: no allocation per line once warm.
+  if (extra_.size() < gaps.size()) extra_.resize(gaps.size());
+  const std::span<std::size_t> extra(extra_.data(), gaps.size());
+  if (whole_passes && OneWholePass(gaps, extra, width - columns, forward)) {
+    forward = !forward;
+    return {extra, width - columns};
+  }
   Count total = 0;
-  for (const Gap& g : gaps) total += static_cast<Count>(g.blanks);
+  for (std::size_t k = 0; k < gaps.size(); ++k) {
+    total += static_cast<Count>(gaps[k].blanks);
+    extra[k] = 0;
+  }
+  bool direction = forward;
   std::size_t added = 0;
   int fruitless = 0;
-  while (columns < width && !gaps.empty()) {
-    const PassRange r = RangeOf(gaps, extra_, total);
+  while (columns < width) {
+    const PassRange r = RangeOf(gaps, extra, total);
     const Count n = static_cast<Count>(width - columns);
     const bool whole = whole_passes && n > 0 && r.not_counted == 0 && r.not_met == 0 &&
                        static_cast<std::size_t>(total) < (std::size_t{1} << 32);
-    const Count inserted = whole ? WholePass(gaps, extra_, static_cast<std::size_t>(total),
-                                             static_cast<std::size_t>(n), forward)
-                                 : BlankByBlankPass(gaps, extra_, r, n, forward);
-    forward = !forward;
+    const Count inserted = whole ? WholePass(gaps, extra, static_cast<std::size_t>(total),
+                                             static_cast<std::size_t>(n), direction)
+                                 : BlankByBlankPass(gaps, extra, r, n, direction);
+    direction = !direction;
     columns += static_cast<std::size_t>(inserted);
     added += static_cast<std::size_t>(inserted);
     total += inserted;
     fruitless = inserted == 0 ? fruitless + 1 : 0;
     if (fruitless == 2) break;
   }
-  return {extra_, added};
+  forward = direction;
+  return {extra, added};
 }
 
 }  // namespace orato::flow
