@@ -186,9 +186,9 @@ Widening Justifier::JustifyBlankByBlank(std::span<const Gap> gaps, std::size_t c
 
 Widening Justifier::Passes(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
                            bool& forward, bool whole_passes) {
-  if (columns >= width || gaps.empty()) return {};
-  // Grown, never shrunk: no allocation per line once warm.
+  // Grown, never shrunk: no allocation once a call has seen the most gaps.
   if (extra_.size() < gaps.size()) extra_.resize(gaps.size());
+  if (columns >= width || gaps.empty()) return {};
   const std::span<std::size_t> extra(extra_.data(), gaps.size());
   if (whole_passes && OneWholePass(gaps, extra, width - columns, forward)) {
     forward = !forward;

@@ -22,7 +22,8 @@ class Justifier {
   // The blanks to add to each of gaps so that a line of `columns` columns takes `width`.
   // forward gives the direction of the next pass (false: right to left) and flips with
   // every pass. A line that no pass can widen (fewer than two blanks to work with) keeps
-  // what it has. Valid until the next call.
+  // what it has. Valid until the next call; a call with as many gaps as any later one,
+  // even one that adds nothing, leaves them with nothing to allocate.
   Widening Justify(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
                    bool& forward);
   // The same, every pass blank by blank: the plain rule that Justify's whole-pass
