@@ -1,6 +1,8 @@
 #include "orato/orato-fmt/word_spacing.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -99,13 +101,15 @@ ORATO_BLOCK_OP unsigned SentenceEndMask(const std::uint8_t* block) {
 
 // The masks of one block of text: bit i stands for byte i.
 struct SpacingMasks {
-  unsigned control = 0;
+  unsigned control = 0;  // ESC among them
+  unsigned escapes = 0;  // ESC
   unsigned blanks = 0;
   unsigned ends = 0;
 };
 
 ORATO_BLOCK_OP SpacingMasks MasksOf(const std::uint8_t* block) {
-  return {Blocks::InRange(block, 0, 0x1f), Blocks::Equal(block, ' '), SentenceEndMask(block)};
+  return {Blocks::InRange(block, 0, 0x1f), Blocks::Equal(block, flow::kEsc),
+          Blocks::Equal(block, ' '), SentenceEndMask(block)};
 }
 
 // MasksOf the bytes from `at` to the end, fewer than a block: past the end, no bits.
@@ -115,7 +119,7 @@ ORATO_BLOCK_OP SpacingMasks TailMasks(const std::uint8_t* bytes, std::size_t at,
     // The block that ends where the text ends, shifted to start at `at`.
     SpacingMasks m = MasksOf(bytes + size - kBlockBytes);
     const std::size_t shift = kBlockBytes - left;
-    return {m.control >> shift, m.blanks >> shift, m.ends >> shift};
+    return {m.control >> shift, m.escapes >> shift, m.blanks >> shift, m.ends >> shift};
   }
   std::array<std::uint8_t, kBlockBytes> block;
   block.fill('x');  // neither a blank nor a sentence end
@@ -146,12 +150,21 @@ ORATO_BLOCK_OP Edits EditsOf(std::uint32_t blanks, std::uint32_t ends, SentenceS
   return x;
 }
 
+// Bits of the block at `at` that stand for the bytes from `from` up to `to`.
+ORATO_BLOCK_OP unsigned SpanBits(std::size_t at, std::size_t from, std::size_t to) {
+  const std::size_t lo = std::max(from, at);
+  const std::size_t hi = std::min(to, at + kBlockBytes);
+  return lo < hi ? ((1u << (hi - at)) - 1) & ~((1u << (lo - at)) - 1) : 0;
+}
+
 enum class Spaced { kAsItIs, kChanged, kLongWay };
 
-// Space of a text without control bytes, in one pass sixteen bytes at a time, as most
-// lines are: the blanks to add or leave out found from the masks of each block, every
-// block without any copied whole. kLongWay where that cannot be told so. out has room for
-// twice the text and a block.
+// Space of a text without control bytes other than escape sequences, in one pass sixteen
+// bytes at a time, as most lines are: the blanks to add or leave out found from the masks
+// of each block, every block without any copied whole. An escape sequence counts as text
+// that neither is a blank nor ends a sentence, which holds while no blank follows it (a
+// blank after one is judged by the text before it, or parted from blanks before it).
+// kLongWay where that cannot be told so. out has room for twice the text and a block.
 Spaced SpaceByBlocks(std::string_view text, SentenceSpacing spacing, char* out,
                      std::size_t* written) {
   if (text.empty()) return Spaced::kAsItIs;
@@ -161,14 +174,52 @@ Spaced SpaceByBlocks(std::string_view text, SentenceSpacing spacing, char* out,
   const std::size_t size = text.size();
   std::uint32_t blanks_before = 0;
   std::uint32_t ends_before = 0;
+  std::size_t escape_end = 0;  // of the last escape sequence met
+  // What stands before it and the escape sequences it follows at once: the text byte that
+  // blanks after them are judged by, or none (the front, or a blank).
+  enum class Before { kNoText, kText, kSentenceEnd } before = Before::kNoText;
+  constexpr std::size_t kNone = std::string_view::npos;
+  std::size_t end_mark = kNone;  // an escape's last byte, to count as a sentence end
   char* d = out;
   bool changed = false;
   for (std::size_t at = 0; at < size; at += kBlockBytes) {
     const bool whole = size - at >= kBlockBytes;
     const SpacingMasks m = whole ? MasksOf(bytes + at) : TailMasks(bytes, at, size);
-    if (m.control != 0) return Spaced::kLongWay;
-    const std::uint32_t b = (std::uint32_t{m.blanks} << 2) | blanks_before;
-    const std::uint32_t e = (std::uint32_t{m.ends} << 2) | ends_before;
+    unsigned inside = 0;  // bytes of escape sequences
+    unsigned marks = 0;
+    if (m.control != 0 || escape_end > at) {
+      inside = SpanBits(at, at, escape_end);
+      if (end_mark != kNone && end_mark < at + kBlockBytes) {
+        marks = 1u << (end_mark - at);
+        end_mark = kNone;
+      }
+      for (unsigned starts = m.escapes & ~inside; starts != 0; starts &= ~inside) {
+        const std::size_t from = at + static_cast<std::size_t>(std::countr_zero(starts));
+        if (from != escape_end) {
+          const auto c = static_cast<unsigned char>(from == 0 ? ' ' : text[from - 1]);
+          before = c == ' '           ? Before::kNoText
+                   : kEndsSentence[c] ? Before::kSentenceEnd
+                                      : Before::kText;
+        }
+        escape_end = from + flow::ScanEscape(text.data() + from, text.data() + size).length;
+        if (escape_end < size && text[escape_end] == ' ') {
+          // Blanks after it: judged by the text before it, which its last byte stands for.
+          if (before == Before::kNoText) return Spaced::kLongWay;
+          if (before == Before::kSentenceEnd) {
+            const std::size_t mark = escape_end - 1;
+            if (mark < at + kBlockBytes) {
+              marks |= 1u << (mark - at);
+            } else {
+              end_mark = mark;  // in a block to come
+            }
+          }
+        }
+        inside |= SpanBits(at, from, escape_end);
+      }
+      if ((m.control & ~inside) != 0) return Spaced::kLongWay;
+    }
+    const std::uint32_t b = (std::uint32_t{m.blanks & ~inside} << 2) | blanks_before;
+    const std::uint32_t e = (std::uint32_t{(m.ends & ~inside) | marks} << 2) | ends_before;
     const Edits x = EditsOf(b, e, spacing);
     if (x.long_way) return Spaced::kLongWay;
     if ((x.add | x.drop) == 0) {
