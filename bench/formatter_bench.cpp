@@ -76,22 +76,41 @@ Corpus MakeCorpus(bool line_sized) {
   return c;
 }
 
+// The timed loops, each a function of its own so that a profiler can count them alone
+// (callgrind --toggle-collect='orato::(anonymous namespace)::Say*Pieces*').
+[[gnu::noinline]] void SayPieces(SayOb& f, const Corpus& corpus) {
+  for (std::size_t i = 0; i < corpus.pieces.size(); ++i) {
+    if (corpus.ends_paragraph[i]) {
+      f.SayLn(corpus.pieces[i]);
+    } else {
+      f.Say(corpus.pieces[i]);
+    }
+  }
+}
+
+[[gnu::noinline]] void SayMadePieces(SayOb& f, const Corpus& corpus,
+                                     const std::string_view* vocabulary) {
+  for (std::size_t i = 0; i < corpus.words.size(); ++i) {
+    const Text word(vocabulary[corpus.words[i]]);
+    if (corpus.ends_paragraph[i]) {
+      f.SayLn(word);
+    } else {
+      f.Say(word);
+    }
+  }
+}
+
 void BM_Formatter(benchmark::State& state) {
   const bool justify = state.range(0) != 0;
   const Corpus corpus = MakeCorpus(state.range(1) != 0);
   DroppingSayOb f(justify);
   for (auto _ : state) {
-    for (std::size_t i = 0; i < corpus.pieces.size(); ++i) {
-      if (corpus.ends_paragraph[i]) {
-        f.SayLn(corpus.pieces[i]);
-      } else {
-        f.Say(corpus.pieces[i]);
-      }
-    }
+    SayPieces(f, corpus);
     benchmark::DoNotOptimize(f.bytes_out);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * corpus.bytes);
   state.counters["pieces"] = static_cast<double>(corpus.pieces.size());
+  state.counters["text_bytes"] = static_cast<double>(corpus.bytes);
 }
 BENCHMARK(BM_Formatter)
     ->ArgNames({"justify", "line_pieces"})
@@ -105,18 +124,12 @@ void BM_FormatterWordsMadeEachCall(benchmark::State& state) {
   for (int i = 0; i < kVocabulary; ++i) vocabulary[i] = kWords[i];
   DroppingSayOb f(justify);
   for (auto _ : state) {
-    for (std::size_t i = 0; i < corpus.words.size(); ++i) {
-      const Text word(vocabulary[corpus.words[i]]);
-      if (corpus.ends_paragraph[i]) {
-        f.SayLn(word);
-      } else {
-        f.Say(word);
-      }
-    }
+    SayMadePieces(f, corpus, vocabulary);
     benchmark::DoNotOptimize(f.bytes_out);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * corpus.bytes);
   state.counters["pieces"] = static_cast<double>(corpus.words.size());
+  state.counters["text_bytes"] = static_cast<double>(corpus.bytes);
 }
 BENCHMARK(BM_FormatterWordsMadeEachCall)
     ->ArgNames({"justify"})
