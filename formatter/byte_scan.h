@@ -29,10 +29,12 @@ inline constexpr int kBlockBytes = 16;
 inline constexpr std::uint8_t kBlankByte = ' ';
 inline constexpr std::uint8_t kMarkerByte = 0;
 
-// The blanks and the markers among the bytes of a block: bit i stands for byte i.
+// The blanks and the markers among the bytes of a block, and those equal to a third value
+// where one is asked for: bit i stands for byte i.
 struct BlockClass {
   unsigned blanks = 0;
   unsigned markers = 0;
+  unsigned equal = 0;
 };
 
 // The block primitives, a byte at a time. Each reads the 16 bytes at `block`.
@@ -58,6 +60,10 @@ struct PlainBlocks {
   }
   ORATO_BLOCK_OP static BlockClass Classify(const std::uint8_t* block) noexcept {
     return {Equal(block, kBlankByte), Equal(block, kMarkerByte)};
+  }
+  ORATO_BLOCK_OP static BlockClass ClassifyWith(const std::uint8_t* block,
+                                                std::uint8_t value) noexcept {
+    return {Equal(block, kBlankByte), Equal(block, kMarkerByte), Equal(block, value)};
   }
   // Copies the block to `to` (16 bytes) and gives Equal of it.
   ORATO_BLOCK_OP static unsigned CopyEqual(std::uint8_t* to, const std::uint8_t* block,
@@ -93,6 +99,11 @@ struct Sse2Blocks {
   ORATO_BLOCK_OP static BlockClass Classify(const std::uint8_t* block) noexcept {
     const __m128i v = Load(block);
     return {Mask(v, kBlankByte), Mask(v, kMarkerByte)};
+  }
+  ORATO_BLOCK_OP static BlockClass ClassifyWith(const std::uint8_t* block,
+                                                std::uint8_t value) noexcept {
+    const __m128i v = Load(block);
+    return {Mask(v, kBlankByte), Mask(v, kMarkerByte), Mask(v, value)};
   }
   ORATO_BLOCK_OP static unsigned CopyEqual(std::uint8_t* to, const std::uint8_t* block,
                                            std::uint8_t value) noexcept {
@@ -159,6 +170,26 @@ ORATO_BLOCK_OP BlockClass ClassifyBlock(const std::uint8_t* bytes, int block, in
     const unsigned in = (1u << (length - block)) - 1;
     c.blanks &= in;
     c.markers &= in;
+  }
+  return c;
+}
+
+// The blanks, markers and bytes equal to value of a text's block at index block, bits at
+// or past length clear: in one block wherever the text's 255 bytes allow.
+template <class B = Blocks>
+ORATO_BLOCK_OP BlockClass ClassifyTextBlock(const std::uint8_t* text_bytes, int block, int length,
+                                            std::uint8_t value) noexcept {
+  if (block > Text::kCapacity - kBlockBytes) {
+    return {ByteMask<B>(text_bytes, block, length, kBlankByte),
+            ByteMask<B>(text_bytes, block, length, kMarkerByte),
+            ByteMask<B>(text_bytes, block, length, value)};
+  }
+  BlockClass c = B::ClassifyWith(text_bytes + block, value);
+  if (length - block < kBlockBytes) {
+    const unsigned in = (1u << (length - block)) - 1;
+    c.blanks &= in;
+    c.markers &= in;
+    c.equal &= in;
   }
   return c;
 }

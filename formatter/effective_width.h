@@ -33,6 +33,8 @@ struct CodeCount {
   // from index from on, bit i for the byte at from + i, none at or past length.
   template <int kSpan, class Markers>
   void CountOn(int length, Markers markers) noexcept {
+    // In locals, which the compiler keeps in registers, written back once.
+    int counted = codes;
     int limit = Limit();
     int end = std::min(length, limit);
     int at = next;  // where the next code may start
@@ -43,10 +45,11 @@ struct CodeCount {
       while (found != 0) {
         const int marker = from + std::countr_zero(found);
         if (marker >= end) {
+          codes = static_cast<std::uint8_t>(counted);
           next = static_cast<std::uint8_t>(end);
           return;
         }
-        ++codes;
+        ++counted;
         limit += 2;
         end = std::min(length, limit);
         at = marker + 2;
@@ -55,8 +58,21 @@ struct CodeCount {
         found &= ~(bit | bit << 1);
       }
     }
+    codes = static_cast<std::uint8_t>(counted);
     // 256 after a marker in the last byte; no byte can follow that one.
     next = static_cast<std::uint8_t>(std::min(std::max(at, end), Text::kCapacity));
+  }
+
+  // CountOn over bytes joined to a text whose count has looked at all it can (next is at
+  // least the smaller of its old length and Limit), among which the only marker is at
+  // index marker, below length: the text's length now.
+  constexpr void CountOnJoined(int length, int marker) noexcept {
+    int limit = Limit();
+    if (marker < limit) {
+      ++codes;
+      limit += 2;
+    }
+    next = static_cast<std::uint8_t>(std::max<int>(next, std::min(length, limit)));
   }
 
   // The same through a text, a block at a time.

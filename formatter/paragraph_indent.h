@@ -12,7 +12,9 @@ namespace orato {
 // True when the first run of five blanks begins at position 1, 2 or 3, given the blanks
 // of the first 7 bytes as bits (bit i: the byte at index i is a blank).
 constexpr bool StartsWithIndent(unsigned blanks) noexcept {
-  return (blanks & (blanks >> 1) & (blanks >> 2) & (blanks >> 3) & (blanks >> 4) & 7) != 0;
+  // Most texts start with no blank at all: told at once.
+  return (blanks & 7) != 0 &&
+         (blanks & (blanks >> 1) & (blanks >> 2) & (blanks >> 3) & (blanks >> 4) & 7) != 0;
 }
 
 inline bool StartsWithIndent(const Text& t) noexcept {

@@ -25,17 +25,37 @@ void PutByte(Text& t, std::uint8_t b) noexcept {
   t.SetLength(t.Length() + 1);
 }
 
-// The text holds the mark "@NEW", capitals as written.
-bool HoldsNewMark(const Text& t) noexcept {
+// What Say needs to know of a piece before it joins, found in one look at each block.
+struct PieceScan {
+  bool marked = false;  // holds the mark "@NEW", capitals as written
+  bool indent = false;  // begins with a paragraph's indent (StartsWithIndent)
+  bool codes = false;   // holds a marker
+};
+
+[[gnu::always_inline]] inline PieceScan ScanPiece(const Text& t) noexcept {
   const std::uint8_t* const bytes = t.Bytes();
   const int length = t.Length();
+  PieceScan scan;
+  unsigned markers = 0;
   for (int block = 0; block < length; block += kBlockBytes) {
-    for (unsigned at = TextByteMask(bytes, block, length, '@'); at != 0; at &= at - 1) {
+    const BlockClass c = ClassifyTextBlock(bytes, block, length, '@');
+    if (block == 0) scan.indent = StartsWithIndent(c.blanks);
+    markers |= c.markers;
+    for (unsigned at = c.equal; at != 0; at &= at - 1) {
       const int p = block + std::countr_zero(at);
-      if (p + 4 <= length && std::memcmp(bytes + p, kNewMark.Bytes(), 4) == 0) return true;
+      if (p + 4 <= length && std::memcmp(bytes + p, kNewMark.Bytes(), 4) == 0) scan.marked = true;
     }
   }
-  return false;
+  scan.codes = markers != 0;
+  return scan;
+}
+
+// A text of one block holding no '@', no marker and no blank among its first three bytes,
+// so that it neither holds the mark nor codes nor begins a paragraph: most words are.
+[[gnu::always_inline]] inline bool IsPlainWord(const Text& t) noexcept {
+  if (t.Length() > kBlockBytes) return false;
+  const BlockClass c = ClassifyTextBlock(t.Bytes(), 0, t.Length(), '@');
+  return (c.equal | c.markers | (c.blanks & 7)) == 0;
 }
 
 // The end of the bytes from index from up to length once their trailing blanks are gone.
@@ -55,14 +75,19 @@ bool IsBlank(const Text& t) noexcept {
 
 }  // namespace
 
-inline std::uint8_t SayOb::BufferWidth() noexcept {
-  if (buf_.Length() != left_length_ || counted_width_ != width_ || counted_next_ > buf_.Length())
-    ForgetCount();
-  CodeCount count{counted_width_, counted_codes_, counted_next_};
+void SayOb::CountBuffer(bool on) noexcept {
+  CodeCount count{width_};
+  if (on) count = {counted_width_, counted_codes_, counted_next_};
   count.CountOn(buf_);
+  counted_width_ = width_;
   counted_codes_ = count.codes;
   counted_next_ = count.next;
-  return count.Width();
+  counted_length_ = static_cast<std::int16_t>(buf_.Length());
+}
+
+inline std::uint8_t SayOb::BufferWidth() noexcept {
+  if (!CountHolds(buf_.Length())) CountBuffer(false);
+  return CodeCount{counted_width_, counted_codes_, counted_next_}.Width();
 }
 
 void SayOb::FeedText(const Text& text) {
@@ -72,47 +97,85 @@ void SayOb::FeedText(const Text& text) {
 
 void SayOb::Join(const Text& text) {
   if (&text == &buf_) {  // the buffer changes before the text is appended
-    const Text copy = text;
-    Join(copy);
+    JoinCopyOf(text);
     return;
   }
+  JoinPiece(text, FindByte(text.Bytes(), 0, text.Length(), kMarker) >= 0);
+}
+
+// Join, inline in the paths that take one word after another.
+[[gnu::always_inline]] inline void SayOb::JoinPiece(const Text& text, bool codes) {
   // Into the buffer: the same as appending the join blanks and the piece (a code and the
-  // text) and keeping the first 255 bytes.
-  // What was counted of the buffer holds only if nothing but the formatter changed it.
-  if (buf_.Length() != left_length_) ForgetCount();
+  // text) and keeping the first 255 bytes. Read before any byte is written, which the
+  // compiler must otherwise assume may change them.
+  std::uint8_t* const bytes = buf_.Bytes();
   const int length = buf_.Length();
+  const int n = text.Length();
+  const std::uint8_t attr = attr_;
+  const bool counted = CountHolds(length);
   int join = 0;
   if (length > 0) {
     // A code at the end is stepped over to find the last character.
     int k = length;
-    if (k >= 2 && buf_.At(k - 1) == kMarker) k -= 2;
-    join = k >= 1 && EndsSentence(buf_.At(k)) ? 2 : 1;
+    if (k >= 2 && bytes[k - 2] == kMarker) k -= 2;
+    join = k >= 1 && EndsSentence(bytes[k - 1]) ? 2 : 1;
   }
-  if (length + join + 2 + text.Length() <= Text::kCapacity - kBlockBytes) {
-    // Everything fits, with room for copies in whole blocks.
-    std::uint8_t* out = buf_.Bytes() + length;
-    out[0] = kBlank;
-    out[1] = kBlank;
-    out += join;
-    out[0] = kMarker;
-    out[1] = attr_;
-    CopyBlocks(out + 2, text.Bytes(), text.Length());
-    buf_.SetLength(length + join + 2 + text.Length());
+  const int marker = length + join;  // of the piece's code
+  if (marker + 2 + n > Text::kCapacity - kBlockBytes) {
+    JoinCut(text, join);
+    return;
+  }
+  // Everything fits, with room for copies in whole blocks.
+  bytes[length] = kBlank;
+  bytes[length + 1] = kBlank;
+  bytes[marker] = kMarker;
+  bytes[marker + 1] = attr;
+  CopyBlocks(bytes + marker + 2, text.Bytes(), n);
+  const int joined = EndWithoutBlanks(bytes, 0, marker + 2 + n);
+  buf_.SetLength(joined);
+  // The count goes on over what joined, so that Flush finds it ready.
+  if (!codes && counted) {
+    CodeCount count{counted_width_, counted_codes_, counted_next_};
+    count.CountOnJoined(joined, marker);
+    counted_codes_ = count.codes;
+    counted_next_ = count.next;
+    counted_length_ = static_cast<std::int16_t>(joined);
   } else {
-    for (int i = 0; i < join; ++i) PutByte(buf_, kBlank);
-    PutByte(buf_, kMarker);
-    PutByte(buf_, attr_);
-    AppendText(text);
+    CountBuffer(counted);
   }
+}
+
+void SayOb::JoinCut(const Text& text, int join) {
+  const bool counted = CountHolds(buf_.Length());
+  for (int i = 0; i < join; ++i) PutByte(buf_, kBlank);
+  PutByte(buf_, kMarker);
+  PutByte(buf_, attr_);
+  AppendText(text);
   buf_.SetLength(EndWithoutBlanks(buf_.Bytes(), 0, buf_.Length()));
-  left_length_ = static_cast<std::uint8_t>(buf_.Length());
+  CountBuffer(counted);
+}
+
+void SayOb::JoinCopyOf(const Text& text) {
+  const Text copy = text;
+  Join(copy);
 }
 
 void SayOb::Flush() {
+  FlushFull();
+}
+
+[[gnu::always_inline]] inline void SayOb::FlushFull() {
+  // The effective width is never less than the width: no need to count codes below it;
+  // and a buffer counted to its end is within its effective width.
+  if (buf_.Length() <= width_ || (CountHolds(buf_.Length()) && counted_next_ == buf_.Length()))
+    return;
+  FlushLines();
+}
+
+void SayOb::FlushLines() {
   // Ends once the buffer is within the width measured in the same step, even if it was
   // measured with codes that have just left with the line.
   for (;;) {
-    // The effective width is never less than the width: no need to count codes below it.
     if (buf_.Length() <= width_) break;
     const std::uint8_t e = BufferWidth();
     if (buf_.Length() <= e) break;
@@ -181,26 +244,46 @@ Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
     }
   }
   buf_.SetLength(kept > 0 ? kept : 0);
-  ForgetCount();
+  // Counted now, while the rest is all there is, so that the next piece counts on.
+  CountBuffer(false);
   return line;
 }
 
-void SayOb::SayAfterMark(const Text& text) {
-  if (StartsWithIndent(text)) SayLn(Text());
-  FeedText(text);
-}
-
 void SayOb::Say(const Text& text) {
-  // The mark's replacement needs a copy, and so does the buffer itself, which a paragraph
-  // start empties.
-  const bool marked = HoldsNewMark(text);
-  if (!marked && &text != &buf_) {
-    SayAfterMark(text);
+  if (&text != &buf_ && IsPlainWord(text)) {
+    JoinPiece(text, false);
+    FlushFull();
     return;
   }
+  SayPiece(text);
+}
+
+void SayOb::SayPiece(const Text& text) {
+  // The mark's replacement needs a copy, and so does the buffer itself, which a paragraph
+  // start empties.
+  if (&text == &buf_) {
+    SayCopyOf(text);
+    return;
+  }
+  const PieceScan scan = ScanPiece(text);
+  if (scan.marked) {
+    SayCopyOf(text);
+    return;
+  }
+  if (scan.indent) EndParagraph();
+  JoinPiece(text, scan.codes);
+  FlushFull();
+}
+
+void SayOb::EndParagraph() {
+  SayLn(Text());
+}
+
+void SayOb::SayCopyOf(const Text& text) {
   Text copy = text;
-  if (marked) ReplaceFirst(copy, kNewMark, kIndent);
-  SayAfterMark(copy);
+  if (ScanPiece(copy).marked) ReplaceFirst(copy, kNewMark, kIndent);
+  if (StartsWithIndent(copy)) EndParagraph();
+  FeedText(copy);
 }
 
 void SayOb::SayLn(const Text& text) {

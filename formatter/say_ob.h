@@ -111,28 +111,43 @@ class SayOb : public TextLine {
 
  private:
   // The effective width of the buffer, counted on as pieces join it rather than anew for
-  // each. The count holds for the buffer as the formatter left it (left_length_ bytes) and
-  // what FeedText appends to it, at the Width it was made for; it is made anew otherwise.
+  // each. The count holds while the buffer is as the formatter left it (counted_length_
+  // bytes) at the Width it was made for, and has then looked at every byte it can; it is
+  // made anew otherwise.
   std::uint8_t BufferWidth() noexcept;
-  void ForgetCount() noexcept {
-    counted_width_ = width_;
-    counted_codes_ = 0;
-    counted_next_ = 0;
-    left_length_ = static_cast<std::uint8_t>(buf_.Length());
+  bool CountHolds(int length) const noexcept {
+    return length == counted_length_ && counted_width_ == width_;
   }
+  void ForgetCount() noexcept { counted_length_ = -1; }
+  // Counts the buffer on from where a count that holds for its first bytes stopped, or
+  // anew.
+  void CountBuffer(bool on) noexcept;
   // CutLine; counted says that the buffer's count is fresh and made for e.
   Text CutFirstLine(std::uint8_t e, bool counted);
   // The effective width of the buffer's first n bytes, taken from its fresh count, or -1
   // where the count cannot tell.
   int CountedWidthBefore(int n) const noexcept;
-  // Say once the mark "@NEW" has been replaced.
-  void SayAfterMark(const Text& text);
+  // Say of any piece; Say itself takes the common word at once.
+  void SayPiece(const Text& text);
+  // SayLn of nothing, out of the way of the paths that take one word after another.
+  [[gnu::cold]] void EndParagraph();
+  // Say and Join of a copy of the text: of the buffer itself, or to replace the mark.
+  void SayCopyOf(const Text& text);
+  void JoinCopyOf(const Text& text);
+  // Join of a piece that is not the buffer, codes saying whether it holds any, and Flush,
+  // inline where pieces come in turn.
+  void JoinPiece(const Text& text, bool codes);
+  void FlushFull();
+  // Join of a piece that does not fit whole, after join blanks.
+  void JoinCut(const Text& text, int join);
+  // Flush once the buffer may be wider than its effective width.
+  void FlushLines();
 
   // The count (a CodeCount of formatter/effective_width.h) and what it holds for.
   std::uint8_t counted_width_ = 0;
   std::uint8_t counted_codes_ = 0;
   std::uint8_t counted_next_ = 0;
-  std::uint8_t left_length_ = 0;
+  std::int16_t counted_length_ = -1;  // none
 };
 
 // Direction of the next justification pass, shared by every formatter of a thread: false

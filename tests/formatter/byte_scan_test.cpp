@@ -60,6 +60,10 @@ void CheckAgainstMeaning(const char* set) {
         const BlockClass c = ClassifyBlock<B>(bytes, block, length);
         ASSERT_EQ(c.blanks, MeantMask(bytes, block, length, ' ')) << set << " " << length;
         ASSERT_EQ(c.markers, MeantMask(bytes, block, length, 0)) << set << " " << length;
+        const BlockClass t = ClassifyTextBlock<B>(bytes, block, length, '@');
+        ASSERT_EQ(t.blanks, c.blanks) << set << " " << length;
+        ASSERT_EQ(t.markers, c.markers) << set << " " << length;
+        ASSERT_EQ(t.equal, MeantMask(bytes, block, length, '@')) << set << " " << length;
         // FindByte from block to length.
         int first = -1;
         for (int i = block; i < length && first < 0; ++i)
@@ -91,8 +95,11 @@ TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
       const BlockClass plain = PlainBlocks::Classify(s.b + i);
       ASSERT_EQ(fast.blanks, plain.blanks);
       ASSERT_EQ(fast.markers, plain.markers);
-      for (std::uint8_t v : kValues)
+      for (std::uint8_t v : kValues) {
         ASSERT_EQ(Sse2Blocks::Equal(s.b + i, v), PlainBlocks::Equal(s.b + i, v));
+        ASSERT_EQ(Sse2Blocks::ClassifyWith(s.b + i, v).equal,
+                  PlainBlocks::ClassifyWith(s.b + i, v).equal);
+      }
     }
   }
   // The ranges and the high bits, which Flow's scans use, over bytes of every value.
