@@ -194,6 +194,19 @@ ORATO_BLOCK_OP BlockClass ClassifyTextBlock(const std::uint8_t* text_bytes, int 
   return c;
 }
 
+// Bit i: the byte at index from + i, for the 64 bytes from index from that lie below
+// length, equals value. The bytes must be readable up to 15 past length.
+template <class B = Blocks>
+ORATO_BLOCK_OP std::uint64_t ByteWord(const std::uint8_t* bytes, int from, int length,
+                                      std::uint8_t value) noexcept {
+  const int left = length - from;
+  if (left <= 0) return 0;
+  std::uint64_t m = 0;
+  for (int i = 0; i < 64 && i < left; i += kBlockBytes)
+    m |= std::uint64_t{B::Equal(bytes + from + i, value)} << i;
+  return left >= 64 ? m : m & ((std::uint64_t{1} << left) - 1);
+}
+
 // The position of the last blank (a 0x20 that does not follow a marker) among positions
 // e - 15 to e of a text of length bytes; -1 when there is none, or when e lies past the
 // text or too near its start for a whole block, so that the caller looks byte by byte.

@@ -33,44 +33,39 @@ void CopyLine(std::uint8_t* to, const std::uint8_t* from, int length) noexcept {
   }
 }
 
-// Where a line's blanks and markers are: bit i of word k stands for the byte at index
-// 64 k + i. Bits at or past the line's length are clear, and an empty word follows the
-// last.
+// Where a line's blanks are: bit i of word k stands for the byte at index 64 k + i. Bits
+// at or past the line's length are clear, and an empty word follows the last. Its markers
+// are looked for only when its effective width is asked for, which the caller mostly knows.
 struct LineMap {
   static constexpr int kWords = (Text::kCapacity + 63) / 64;
   std::uint64_t blanks[kWords + 1];
-  std::uint64_t markers[kWords + 1];
+  const std::uint8_t* bytes = nullptr;
   int length = 0;
 
-  // Of the first n bytes, which must be readable up to 15 past n.
-  void Map(const std::uint8_t* bytes, int n) noexcept {
+  // Of the first n bytes at line, which must be readable up to 15 past n and stay as they
+  // are while the map is used.
+  void Map(const std::uint8_t* line, int n) noexcept {
+    bytes = line;
     length = n;
     int k = 0;
-    for (; k * 64 < n; ++k) {
-      std::uint64_t b = 0;
-      std::uint64_t m = 0;
-      for (int i = 0; i < 64 && k * 64 + i < n; i += kBlockBytes) {
-        const BlockClass c = ClassifyBlock(bytes, k * 64 + i, n);
-        b |= std::uint64_t{c.blanks} << i;
-        m |= std::uint64_t{c.markers} << i;
-      }
-      blanks[k] = b;
-      markers[k] = m;
-    }
+    for (; k * 64 < n; ++k) blanks[k] = ByteWord(line, k * 64, n, kBlankByte);
     blanks[k] = 0;
-    markers[k] = 0;
-  }
-
-  // The markers among the 64 bytes from index on.
-  std::uint64_t MarkersFrom(int index) const noexcept {
-    const int k = index / 64;
-    const int shift = index % 64;
-    return shift == 0 ? markers[k] : markers[k] >> shift | markers[k + 1] << (64 - shift);
   }
 
   int EffectiveWidth(std::uint8_t width) const noexcept {
+    std::uint64_t markers[kWords + 1];
+    int k = 0;
+    for (; k * 64 < length; ++k) markers[k] = ByteWord(bytes, k * 64, length, kMarkerByte);
+    markers[k] = 0;
+    // The markers among the 64 bytes from index on.
+    auto markers_from = [&markers](int index) {
+      const int word = index / 64;
+      const int shift = index % 64;
+      return shift == 0 ? markers[word]
+                        : markers[word] >> shift | markers[word + 1] << (64 - shift);
+    };
     CodeCount count{width};
-    count.CountOn<64>(length, [this](int from) { return MarkersFrom(from); });
+    count.CountOn<64>(length, markers_from);
     return count.Width();
   }
 

@@ -64,6 +64,12 @@ void CheckAgainstMeaning(const char* set) {
         ASSERT_EQ(t.blanks, c.blanks) << set << " " << length;
         ASSERT_EQ(t.markers, c.markers) << set << " " << length;
         ASSERT_EQ(t.equal, MeantMask(bytes, block, length, '@')) << set << " " << length;
+        for (std::uint8_t v : {std::uint8_t{' '}, std::uint8_t{0}}) {
+          std::uint64_t word = 0;
+          for (int i = 0; i < 64; i += kBlockBytes)
+            word |= std::uint64_t{MeantMask(bytes, block + i, length, v)} << i;
+          ASSERT_EQ(ByteWord<B>(bytes, block, length, v), word) << set << " " << length;
+        }
         // FindByte from block to length.
         int first = -1;
         for (int i = block; i < length && first < 0; ++i)
