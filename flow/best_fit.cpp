@@ -21,21 +21,19 @@ double Square(std::size_t n) noexcept {
   return d * d;
 }
 
-}  // namespace
+// Of lines that cost the same, the one that begins latest, so that the order in which
+// they are weighed does not matter.
+bool Better(double cost, std::size_t j, double best, std::size_t from) noexcept {
+  return cost < best || (cost == best && j > from);
+}
 
-// Weights, in units of an empty line's squared slack, so that they hold at any width. A
-// line the passes cannot widen is weighed by how short it is: rather than leave one a few
-// words long, any unevenness.
-constexpr double kLine = 3000;           // a line more: worth a very uneven line
-constexpr double kSpread = 16;           // per blank between a line's widest and narrowest gap
-constexpr double kLoose = 64;            // per square of the blanks its widest gap has beyond two
-constexpr double kWide = 8;              // per gap of four blanks or more
-constexpr double kUnwidened = 32;        // a line the passes leave short
-constexpr double kUnwidenedSlack = 800;  // and per square of the share of the width it lacks
+}  // namespace
 
 void LineBadness::SetWidth(std::size_t width) {
   width_ = width;
   unit_ = Square(std::min<std::size_t>(width, 4096));
+  full_ = kLine * unit_;
+  even_ = (kLine + kSpread) * unit_;
   if (width < 2 || !table_.empty()) return;
   table_.resize((kTabled + 1) * (kTabled + 1));
   probe_.resize(kTabled);
@@ -80,8 +78,8 @@ LineBadness::Spacing LineBadness::SpacingOf(std::size_t blanks, std::size_t slac
   return s;
 }
 
-double LineBadness::operator()(std::size_t columns, std::size_t gaps, std::size_t blanks,
-                               bool last) const noexcept {
+double LineBadness::Weighed(std::size_t columns, std::size_t gaps, std::size_t blanks,
+                            bool last) const noexcept {
   if (last) {
     const std::size_t quarter = width_ / 4;
     return columns < quarter ? Square(quarter - columns) : 0;
@@ -261,6 +259,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
 
   cost_.assign(breaks + 1, kUnreached);
   from_.resize(breaks + 1);
+  fitting_.reserve(breaks);
   cost_[0] = 0;
   for (std::size_t b = 1; b <= end; ++b) {
     const bool last = b == end;
@@ -275,17 +274,17 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
         // No empty lines, but the greedy rule's one in front of a word that does not fit
         // behind the blanks where the line begins.
         if (b == j + 1 && b < end && gaps[j].blanks > 0 && s.first > width &&
-            cost_[j] + badness_(0, 0, 0, last) < best) {
+            Better(cost_[j] + badness_(0, 0, 0, last), j, best, from)) {
           best = cost_[j] + badness_(0, 0, 0, last);
           from = j;
         }
         continue;
       }
-      // The blanks of the gaps inside the line: those after break j up to gap b - 1.
-      const std::size_t blanks = blanks_to - s.blanks_before - s.leading;
-      const std::size_t inner = b > s.first_end ? b - s.first_end : 0;
-      double badness;
       if (s.first > width) {
+        // The blanks of the gaps inside the line: those after break j up to gap b - 1.
+        const std::size_t blanks = blanks_to - s.blanks_before - s.leading;
+        const std::size_t inner = b > s.first_end ? b - s.first_end : 0;
+        double badness;
         // A word wider than the line begins this one, and no earlier line can hold it,
         // unless it begins with the same word.
         bool fits = false;
@@ -306,7 +305,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
           fits = b == s.first_end;
           badness = badness_(columns, inner, blanks, last);
         }
-        if (fits && cost_[j] + badness < best) {
+        if (fits && Better(cost_[j] + badness, j, best, from)) {
           best = cost_[j] + badness;
           from = j;
         }
@@ -317,12 +316,23 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
         if (s.same_word) continue;
         break;
       }
-      badness = cost_[j] + badness_(columns, inner, blanks, last);
-      if (badness < best) {
+      fitting_.push_back(j);
+    }
+    // The fullest lines first: a good one found early spares weighing most of the rest.
+    for (auto at = fitting_.rbegin(); at != fitting_.rend(); ++at) {
+      const std::size_t j = *at;
+      const LineStart& s = starts_[j];
+      const std::size_t columns = end_at - s.column;
+      const std::size_t blanks = blanks_to - s.blanks_before - s.leading;
+      if (cost_[j] + (last ? 0 : badness_.Least(columns, blanks)) > best) continue;
+      const double badness =
+          cost_[j] + badness_(columns, b > s.first_end ? b - s.first_end : 0, blanks, last);
+      if (Better(badness, j, best, from)) {
         best = badness;
         from = j;
       }
     }
+    fitting_.clear();
     cost_[b] = best;
     from_[b] = from;
   }

@@ -14,6 +14,7 @@
 // weighed by none.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,7 +49,30 @@ class LineBadness {
 
   // A line of `columns` whose `gaps` inside it hold `blanks` blanks.
   double operator()(std::size_t columns, std::size_t gaps, std::size_t blanks,
-                    bool last) const noexcept;
+                    bool last) const noexcept {
+    // Inline, as the breaker weighs many lines: those that one pass widens, or none needs.
+    if (!last && columns <= width_ && width_ - columns < blanks) {
+      const std::size_t slack = width_ - columns;
+      const double d = static_cast<double>(static_cast<std::int64_t>(slack));
+      // A blank at most into each blank: a gap of two may take two.
+      const std::size_t doubles = blanks - gaps;
+      if (doubles == 0) return (gaps > 1 && slack > 0 ? even_ : full_) + d * d;
+      const double largest = slack > 0 ? 4 : 2;
+      const double weight = kLine + (gaps > 1 ? kSpread * (largest - 1) : 0) +
+                            (slack > 0 ? kLoose * 4 + kWide * static_cast<double>(doubles) : 0);
+      return weight * unit_ + d * d;
+    }
+    return Weighed(columns, gaps, blanks, last);
+  }
+  // What a line of `columns` with `blanks` inside that is not the last costs at least:
+  // where the passes need more than one round, some gap takes two blanks or more.
+  double Least(std::size_t columns, std::size_t blanks) const noexcept {
+    const std::size_t slack = columns < width_ ? std::min<std::size_t>(width_ - columns, 4096) : 0;
+    const double d = static_cast<double>(static_cast<std::int64_t>(slack));
+    if (slack < blanks || slack == 0) return full_ + d * d;
+    if (blanks < 2) return (kLine + kUnwidened) * unit_ + (kUnwidenedSlack + 1) * d * d;
+    return (kLine + kLoose) * unit_ + d * d;
+  }
   // What a hard cut costs on top of its line's badness: as much as an empty line's
   // slack. Cuts are forced by a word's width, so this never changes a choice; it keeps
   // the sum honest.
@@ -63,10 +87,24 @@ class LineBadness {
     std::uint8_t wide = 0;
     bool known = false;
   };
+  // Weights, in units of an empty line's squared slack, so that they hold at any width. A
+  // line the passes cannot widen is weighed by how short it is: rather than leave one a
+  // few words long, any unevenness.
+  static constexpr double kLine = 3000;     // a line more: worth a very uneven line
+  static constexpr double kSpread = 16;     // per blank between its widest and narrowest gap
+  static constexpr double kLoose = 64;      // per square of the blanks its widest has beyond two
+  static constexpr double kWide = 8;        // per gap of four blanks or more
+  static constexpr double kUnwidened = 32;  // a line the passes leave short
+  static constexpr double kUnwidenedSlack = 800;  // and per square of the share it lacks
+
   Spacing SpacingOf(std::size_t blanks, std::size_t slack) const noexcept;
+  double Weighed(std::size_t columns, std::size_t gaps, std::size_t blanks,
+                 bool last) const noexcept;
 
   std::size_t width_ = 0;
   double unit_ = 0;  // the square of the width, capped: the scale of every weight
+  double full_ = 0;  // a line, full or not widened, with even gaps
+  double even_ = 0;  // a line one pass widens: its gaps differ by a blank
   // Spacing for slack not below the blanks, as the passes leave it, found when first
   // asked for; slack and blanks up to kTabled.
   static constexpr std::size_t kTabled = 128;
@@ -125,7 +163,8 @@ class BestFitBreaker final : public BreakChooser {
   std::vector<double> cut_cost_;
   std::vector<double> cost_;
   std::vector<std::size_t> from_;
-  std::vector<Line> plan_;  // in reverse: the next line last
+  std::vector<std::size_t> fitting_;  // the lines to a break that fit, to be weighed
+  std::vector<Line> plan_;            // in reverse: the next line last
 
   bool valid_ = false;
   std::size_t width_ = 0;
