@@ -29,6 +29,11 @@ bool AllPrintableAscii(std::string_view text) noexcept {
   for (; i + kBlockBytes <= text.size(); i += kBlockBytes) {
     good &= Blocks::InRange(bytes + i, 0x20, 0x7E);
   }
+  // The last part of a block read as the whole block that ends with it.
+  if (i < text.size() && text.size() >= kBlockBytes) {
+    good &= Blocks::InRange(bytes + text.size() - kBlockBytes, 0x20, 0x7E);
+    i = text.size();
+  }
   if (good != 0xFFFFu) return false;
   unsigned char bad = 0;
   for (const char ch : text.substr(i)) {
@@ -206,17 +211,19 @@ void Flow::SetOptions(Options options) {
   lead_other_ = lead_first_;
   lead_first_.append(first, ' ');
   lead_other_.append(hanging, ' ');
+  // Asked for with every word: worked out once.
+  const std::size_t width = std::max<std::size_t>(options_.width, 1);
+  line_widths_[0] = width - first;
+  line_widths_[1] = width - hanging;
+  sentence_join_ = options_.sentence_spacing == SentenceSpacing::kOne ? 1 : 2;
 }
 
 std::size_t Flow::LineWidth() const noexcept {
-  const std::size_t width = std::max<std::size_t>(options_.width, 1);
-  const std::size_t inside = lines_ == 0 ? options_.first_line_indent : options_.hanging_indent;
-  return inside < width ? width - inside : 1;
+  return line_widths_[lines_ == 0 ? 0 : 1];
 }
 
 std::size_t Flow::JoinBlanks() const noexcept {
-  if (options_.sentence_spacing == SentenceSpacing::kOne) return 1;
-  return ends_sentence_ ? 2 : 1;
+  return ends_sentence_ ? sentence_join_ : 1;
 }
 
 void Flow::Say(std::string_view text) {
@@ -285,7 +292,11 @@ void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
   bool starts = false;
   const auto near = static_cast<std::size_t>(head);
   bool blank_near = false;
-  for (std::size_t i = 0; i < near && i < text.size(); ++i) blank_near |= text[i] == ' ';
+  if (near == 3 && text.size() >= 3) {
+    blank_near = text[0] == ' ' || text[1] == ' ' || text[2] == ' ';
+  } else {
+    for (std::size_t i = 0; i < near && i < text.size(); ++i) blank_near |= text[i] == ' ';
+  }
   if (mark < near + 5 || blank_near) {
     std::uint8_t first[8] = {};
     int length = 0;
@@ -308,7 +319,7 @@ void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
 // Inlined always: for the common piece the call costs as much as the work.
 [[gnu::always_inline]] inline bool Flow::Word(std::string_view text, const Style& style) {
   if (style != tail_style_) return false;
-  // The steps of Piece, taken at once.
+  // The steps of Piece, taken at once; what is read of the text is read before any store.
   pending_.AddJoinedWord(open_ ? JoinBlanks() : 0, text.data(), text.size());
   open_ = true;
   piece_glyphs_ = true;

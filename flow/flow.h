@@ -141,16 +141,18 @@ class Flow {
   std::string lead_empty_;
   std::string line_;
 
-  Style style_;                   // of the pieces said
-  Style line_style_;              // in force where the pending text begins
-  Style tail_style_;              // in force where it ends
-  bool open_ = false;             // a piece is pending, possibly an empty one
-  bool forward_ = false;          // direction of the next justification pass
-  std::size_t lines_ = 0;         // lines written of the paragraph
-  std::size_t held_blanks_ = 0;   // blanks of the piece that nothing has followed yet
-  bool piece_glyphs_ = false;     // the piece has characters
-  unsigned char last_glyph_ = 0;  // its last character's last byte
-  bool ends_sentence_ = false;    // the last piece ended a sentence
+  Style style_;                      // of the pieces said
+  Style line_style_;                 // in force where the pending text begins
+  Style tail_style_;                 // in force where it ends
+  bool open_ = false;                // a piece is pending, possibly an empty one
+  bool forward_ = false;             // direction of the next justification pass
+  std::size_t lines_ = 0;            // lines written of the paragraph
+  std::size_t line_widths_[2] = {};  // of the first line and of the others
+  std::size_t sentence_join_ = 2;    // blanks after a sentence end
+  std::size_t held_blanks_ = 0;      // blanks of the piece that nothing has followed yet
+  bool piece_glyphs_ = false;        // the piece has characters
+  unsigned char last_glyph_ = 0;     // its last character's last byte
+  bool ends_sentence_ = false;       // the last piece ended a sentence
 };
 
 }  // namespace orato

@@ -1,6 +1,7 @@
 #include "orato/flow/line_breaker.h"
 
 #include <algorithm>
+#include <span>
 
 #include "orato/flow/grapheme.h"
 
@@ -9,12 +10,24 @@ namespace {
 
 std::size_t MarksBefore(const PendingLine& pending, std::size_t offset, bool at_too) noexcept {
   const auto marks = pending.Marks();
+  if (marks.empty()) return 0;
   const auto it = at_too
                       ? std::upper_bound(marks.begin(), marks.end(), offset,
                                          [](std::size_t o, const Mark& m) { return o < m.offset; })
                       : std::lower_bound(marks.begin(), marks.end(), offset,
                                          [](const Mark& m, std::size_t o) { return m.offset < o; });
   return static_cast<std::size_t>(it - marks.begin());
+}
+
+// The number of gaps whose column is within width. Columns only grow from gap to gap, and
+// about evenly: the search starts where the width stands in the text's columns.
+std::size_t GapsWithin(std::span<const Gap> gaps, std::size_t width, std::size_t columns) noexcept {
+  std::size_t k = gaps.size();
+  constexpr std::size_t kSmall = std::size_t{1} << 32;  // so that k * width cannot overflow
+  if (k > 8 && width < columns && k < kSmall && width < kSmall) k = k * width / columns;
+  while (k > 0 && gaps[k - 1].column > width) --k;
+  while (k < gaps.size() && gaps[k].column <= width) ++k;
+  return k;
 }
 
 }  // namespace
@@ -85,7 +98,8 @@ Split SplitAtGap(const PendingLine& pending, std::size_t k) noexcept {
 std::optional<Split> GreedyBreaker::FirstLine(const PendingLine& pending, std::size_t width,
                                               bool /*paragraph_ends*/) {
   const auto gaps = pending.Gaps();
-  for (std::size_t k = gaps.size(); k-- > 0;) {
+  std::size_t k = GapsWithin(gaps, width, pending.Columns());
+  while (k-- > 0) {
     const Gap& g = gaps[k];
     const bool fits = g.blanks > 0 ? g.column < width : g.column <= width && g.column > 0;
     if (fits) return SplitAtGap(pending, k);

@@ -16,29 +16,21 @@ bool PendingLine::PieceStartsAt(std::size_t offset) const noexcept {
       [](const PieceStart& a, const PieceStart& b) { return a.offset < b.offset; });
 }
 
-void PendingLine::BeginPiece() {
-  PushPieceStart(bytes_.size(), columns_);
-  positions_ += 2;
-}
-
-void PendingLine::AddBlanks(std::size_t count) {
-  if (count == 0) return;
-  PushGap(bytes_.size(), count, columns_, positions_);
-  std::memset(bytes_.Extend(count), ' ', count);
-  columns_ += count;
-  positions_ += count;
-  open_ = kNone;
-  tail_wide_ = false;
-}
-
 namespace {
 
-// Bit i set where text[i] is a blank, for up to 64 bytes.
-std::uint64_t BlankBits(const char* text, std::size_t count) noexcept {
+// Bit i set where text[i] is a blank, for up to 64 bytes, of which `behind` more stand in
+// front of text: a last part block is then read as the whole block that ends with it.
+std::uint64_t BlankBits(const char* text, std::size_t count, std::size_t behind) noexcept {
+  const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text);
   std::uint64_t bits = 0;
   std::size_t i = 0;
   for (; i + kBlockBytes <= count; i += kBlockBytes) {
-    bits |= std::uint64_t{Blocks::Equal(reinterpret_cast<const std::uint8_t*>(text + i), ' ')} << i;
+    bits |= std::uint64_t{Blocks::Equal(bytes + i, ' ')} << i;
+  }
+  if (i == count) return bits;
+  if (count + behind >= kBlockBytes) {
+    const unsigned last = Blocks::Equal(bytes + count - kBlockBytes, ' ');
+    return bits | std::uint64_t{last >> (kBlockBytes - (count - i))} << i;
   }
   for (; i < count; ++i) bits |= std::uint64_t{text[i] == ' '} << i;
   return bits;
@@ -69,11 +61,14 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
   // Each run of blanks a gap; the text ends in a character, so every run ends inside it.
   // Per block of 64 bytes: where runs begin and end, from the blanks and the one before;
   // the block's new gaps are made room for at once and filled in place.
+  // The counts held apart from the members, which the stores of the gaps may alias.
+  const std::size_t columns = columns_;
+  const std::size_t positions = positions_;
   std::size_t run = kNone;
   std::size_t open_gap = 0;
   for (std::size_t chunk = 0; chunk < total; chunk += 64) {
     const std::size_t length = std::min<std::size_t>(64, total - chunk);
-    const std::uint64_t blanks = BlankBits(out + chunk, length);
+    const std::uint64_t blanks = BlankBits(out + chunk, length, base + chunk);
     const std::uint64_t in = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
     const std::uint64_t before = blanks << 1 | (run != kNone ? 1 : 0);
     std::uint64_t starts = blanks & ~before;
@@ -86,13 +81,16 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
       run = kNone;
       ends &= ends - 1;
     }
+    const std::size_t offset = base + chunk;
+    const std::size_t column = columns + chunk;
+    const std::size_t position = positions + chunk;
     while (starts != 0) {
       const auto start = static_cast<std::size_t>(std::countr_zero(starts));
       starts &= starts - 1;
       Gap& g = *next;
-      g.offset = base + chunk + start;
-      g.column = columns_ + chunk + start;
-      g.position = positions_ + chunk + start;
+      g.offset = offset + start;
+      g.column = column + start;
+      g.position = position + start;
       if (ends != 0) {
         g.blanks = static_cast<std::size_t>(std::countr_zero(ends)) - start;
         ends &= ends - 1;
@@ -103,8 +101,8 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
       ++next;
     }
   }
-  columns_ += total;
-  positions_ += total;
+  columns_ = columns + total;
+  positions_ = positions + total;
   open_ = base + total - 1;
   open_columns_ = 1;
   tail_wide_ = false;
@@ -202,21 +200,22 @@ Split PendingLine::Whole() const noexcept {
 }
 
 void PendingLine::Drop(const Split& split) {
+  // Read once, as the stores of the gaps may alias the split.
   const std::size_t rest = split.rest;
+  const std::size_t rest_column = split.rest_column;
   // Pieces begun before the rest count two positions each; one that begins just where
   // the rest does stays with it.
-  const auto starts = piece_starts_.Span();
-  const auto pieces_before = static_cast<std::size_t>(
-      std::lower_bound(starts.begin(), starts.end(), rest + gone_bytes_,
-                       [](const PieceStart& p, std::size_t o) { return p.offset < o; }) -
-      starts.begin());
-  const std::size_t rest_position = split.rest_column + 2 * pieces_before;
+  // The rest is short, so they are counted from the back.
+  const std::size_t rest_from = rest + gone_bytes_;
+  std::size_t pieces_before = piece_starts_.size();
+  while (pieces_before > 0 && piece_starts_[pieces_before - 1].offset >= rest_from) --pieces_before;
+  const std::size_t rest_position = rest_column + 2 * pieces_before;
 
   bytes_.DropFront(rest);
   gaps_.DropFront(split.rest_gaps);
   for (Gap& g : gaps_.Span()) {
     g.offset -= rest;
-    g.column -= split.rest_column;
+    g.column -= rest_column;
     g.position -= rest_position;
   }
   if (!marks_.empty()) {
@@ -226,8 +225,8 @@ void PendingLine::Drop(const Split& split) {
   }
   piece_starts_.DropFront(pieces_before);
   gone_bytes_ += rest;
-  gone_columns_ += split.rest_column;
-  columns_ -= split.rest_column;
+  gone_columns_ += rest_column;
+  columns_ -= rest_column;
   positions_ -= rest_position;
   classic_counted_ = 0;
   if (open_ != kNone) open_ = open_ >= rest ? open_ - rest : kNone;

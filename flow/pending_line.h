@@ -83,9 +83,25 @@ class PendingLine {
   bool PieceStartsAt(std::size_t offset) const noexcept;
 
   // A piece begins here (two positions, no column).
-  void BeginPiece();
+  void BeginPiece() {
+    PushPieceStart(bytes_.size(), columns_);
+    positions_ += 2;
+  }
   // A run of blanks, as one gap.
-  void AddBlanks(std::size_t count);
+  void AddBlanks(std::size_t count) {
+    if (count == 0) return;
+    PushGap(bytes_.size(), count, columns_, positions_);
+    columns_ += count;
+    positions_ += count;
+    open_ = kNone;
+    tail_wide_ = false;
+    char* const out = bytes_.Extend(count);
+    if (count <= 2) {
+      out[0] = out[count - 1] = ' ';  // a join, without a fill
+    } else {
+      std::memset(out, ' ', count);
+    }
+  }
   // Printable ASCII and blanks, behind `held` blanks not yet added, which it adds; its own
   // trailing blanks become the held ones. Only where TakesAscii says so.
   bool TakesAscii(std::size_t held) const noexcept {
