@@ -51,7 +51,11 @@ struct Split {
 
 class PendingLine {
  public:
-  std::string_view Bytes() const noexcept { return {bytes_.data(), bytes_.size()}; }
+  // Never a null pointer, as a string's would not be, even before the first byte.
+  std::string_view Bytes() const noexcept {
+    const char* const data = bytes_.data();
+    return {data != nullptr ? data : "", bytes_.size()};
+  }
   std::span<const Gap> Gaps() const noexcept { return gaps_.Span(); }
   std::span<const Mark> Marks() const noexcept { return marks_; }
   std::string_view EscapeBytes(const Mark& m) const noexcept {
