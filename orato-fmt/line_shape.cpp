@@ -228,6 +228,13 @@ bool ReadOrdinaryLine(std::string_view line, const ShapeRules& rules, bool in_c_
   s->list_item = false;
   s->text = line.substr(text_start);
   s->escapes.clear();
+  if (text_start == 0) {
+    // Text from the first byte, as in most lines: no lead at all.
+    s->lead.clear();
+    s->hang.clear();
+    s->lead_columns = s->hang_columns = 0;
+    return true;
+  }
   if (!escapes) {
     s->lead.assign(line.data(), text_start);
   } else {

@@ -139,14 +139,16 @@ struct Edits {
   bool long_way = false;  // three blanks in a row: the long way
 };
 
-ORATO_BLOCK_OP Edits EditsOf(std::uint32_t blanks, std::uint32_t ends, SentenceSpacing spacing) {
+template <SentenceSpacing spacing>
+ORATO_BLOCK_OP Edits EditsOf(std::uint32_t blanks, std::uint32_t ends) {
   const std::uint32_t second = blanks & (blanks << 1);  // a blank after a blank
   Edits x;
   x.long_way = (second & (blanks << 2) & kBlockBits) != 0;
   // The second of two goes, unless they follow a sentence end and may stay.
   x.drop = (spacing == SentenceSpacing::kOne ? second : second & ~(ends << 2)) & kBlockBits;
   // A byte of text after a single blank after a sentence end gets a second blank.
-  if (spacing == SentenceSpacing::kTwo) x.add = ~blanks & (blanks << 1) & (ends << 2) & kBlockBits;
+  if constexpr (spacing == SentenceSpacing::kTwo)
+    x.add = ~blanks & (blanks << 1) & (ends << 2) & kBlockBits;
   return x;
 }
 
@@ -165,8 +167,8 @@ enum class Spaced { kAsItIs, kChanged, kLongWay };
 // that neither is a blank nor ends a sentence, which holds while no blank follows it (a
 // blank after one is judged by the text before it, or parted from blanks before it).
 // kLongWay where that cannot be told so. out has room for twice the text and a block.
-Spaced SpaceByBlocks(std::string_view text, SentenceSpacing spacing, char* out,
-                     std::size_t* written) {
+template <SentenceSpacing spacing>
+Spaced SpaceByBlocks(std::string_view text, char* out, std::size_t* written) {
   if (text.empty()) return Spaced::kAsItIs;
   // Blanks at the front and at the end go.
   if (text.front() == ' ' || text.back() == ' ') return Spaced::kLongWay;
@@ -220,7 +222,7 @@ Spaced SpaceByBlocks(std::string_view text, SentenceSpacing spacing, char* out,
     }
     const std::uint32_t b = (std::uint32_t{m.blanks & ~inside} << 2) | blanks_before;
     const std::uint32_t e = (std::uint32_t{(m.ends & ~inside) | marks} << 2) | ends_before;
-    const Edits x = EditsOf(b, e, spacing);
+    const Edits x = EditsOf<spacing>(b, e);
     if (x.long_way) return Spaced::kLongWay;
     if ((x.add | x.drop) == 0) {
       if (whole) {
@@ -253,7 +255,13 @@ std::string_view WordSpacer::Space(std::string_view text, SentenceSpacing spacin
   if (buffer_.size() < 2 * text.size() + kBlockBytes) buffer_.resize(2 * text.size() + kBlockBytes);
   char* const out = buffer_.data();
   std::size_t written = 0;
-  switch (SpaceByBlocks(text, spacing, out, &written)) {
+  // The spacing made a constant of each pass, which runs for every line.
+  const Spaced spaced = spacing == SentenceSpacing::kTwo
+                            ? SpaceByBlocks<SentenceSpacing::kTwo>(text, out, &written)
+                        : spacing == SentenceSpacing::kOne
+                            ? SpaceByBlocks<SentenceSpacing::kOne>(text, out, &written)
+                            : SpaceByBlocks<SentenceSpacing::kKeep>(text, out, &written);
+  switch (spaced) {
     case Spaced::kAsItIs:
       return text;
     case Spaced::kChanged:
