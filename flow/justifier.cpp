@@ -88,32 +88,43 @@ Count BlankByBlankPass(std::span<const Gap> gaps, std::span<std::size_t> extra, 
   return inserted;
 }
 
-// floor(x / g) for x below 2^21 and g from 1 to 2^10 - 1 by one multiplication: with
-// c = ceil(2^32 / g), floor(x c / 2^32) is exact, as 32 >= 21 + 10 bits.
-constexpr std::size_t kSmallBlanks = 1u << 10;
-struct SmallDivisor {
-  std::uint64_t c;
-  explicit SmallDivisor(std::size_t g) noexcept : c(((std::uint64_t{1} << 32) + g - 1) / g) {}
-  std::size_t Of(std::size_t x) const noexcept { return static_cast<std::size_t>((x * c) >> 32); }
-};
-struct PlainDivisor {
-  std::size_t g;
-  std::size_t Of(std::size_t x) const noexcept { return x / g; }
-};
-
 // Of g blanks met in a pass, n < g more go in: in front of the blanks met as numbers
 // below x >= 1, ceil((x - 1) n / g) of them, which is floor((x n + lift) / g) with
-// lift = g - 1 - n and also 0 for x = 0. fresh: nothing added yet, so that extra is
-// written without being read.
-template <bool fresh, class Divisor>
+// lift = g - 1 - n and also 0 for x = 0.
+struct Share {
+  std::size_t n;
+  std::size_t lift;
+  std::size_t g;
+  std::size_t Of(std::size_t x) const noexcept { return (x * n + lift) / g; }
+};
+// The same by multiplication where g is below 2^10: with c = ceil(2^32 / g),
+// floor(y / g) = floor(y c / 2^32) for every y below 2^21 (32 >= 21 + 10 bits), and
+// y = x n + lift is below g^2 + g; (x n + lift) c is then x (n c) + lift c.
+constexpr std::size_t kSmallBlanks = 1u << 10;
+struct SmallShare {
+  std::uint64_t step;
+  std::uint64_t base;
+  SmallShare(std::size_t n, std::size_t lift, std::size_t g) noexcept {
+    const std::uint64_t c = ((std::uint64_t{1} << 32) + g - 1) / g;
+    step = n * c;
+    base = lift * c;
+  }
+  std::size_t Of(std::size_t x) const noexcept {
+    return static_cast<std::size_t>((x * step + base) >> 32);
+  }
+};
+
+// The pass over the gaps by share. fresh: nothing added yet, so that extra is written
+// without being read.
+template <bool fresh, class Shares>
 void SpreadOverGaps(const Gap* gap, std::size_t* add, std::size_t count, bool forward,
-                    std::size_t n, std::size_t lift, Divisor divisor) noexcept {
+                    Shares share) noexcept {
   std::size_t met = 0;    // blanks met up to the gap's last
   std::size_t given = 0;  // insertions in front of them
   auto give = [&](std::size_t k) {
     const std::size_t before = fresh ? 0 : add[k];
     met += gap[k].blanks + before;
-    const std::size_t upto = divisor.Of(met * n + lift);
+    const std::size_t upto = share.Of(met);
     add[k] = before + (upto - given);
     given = upto;
   };
@@ -138,9 +149,9 @@ Count WholePass(std::span<const Gap> gaps, std::span<std::size_t> extra, std::si
   if (n < g) {
     const std::size_t lift = g - 1 - n;
     if (g < kSmallBlanks) {
-      SpreadOverGaps<false>(gap, add, count, forward, n, lift, SmallDivisor(g));
+      SpreadOverGaps<false>(gap, add, count, forward, SmallShare(n, lift, g));
     } else {
-      SpreadOverGaps<false>(gap, add, count, forward, n, lift, PlainDivisor{g});
+      SpreadOverGaps<false>(gap, add, count, forward, Share{n, lift, g});
     }
     return static_cast<Count>(n);
   }
@@ -168,7 +179,7 @@ bool OneWholePass(std::span<const Gap> gaps, std::span<std::size_t> extra, std::
   std::size_t g = 0;
   for (std::size_t k = 0; k < count; ++k) g += gap[k].blanks;
   if (n >= g || g >= kSmallBlanks) return false;
-  SpreadOverGaps<true>(gap, add, count, forward, n, g - 1 - n, SmallDivisor(g));
+  SpreadOverGaps<true>(gap, add, count, forward, SmallShare(n, g - 1 - n, g));
   return true;
 }
 
@@ -176,24 +187,31 @@ bool OneWholePass(std::span<const Gap> gaps, std::span<std::size_t> extra, std::
 
 Widening Justifier::Justify(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
                             bool& forward) {
-  return Passes(gaps, columns, width, forward, true);
+  const std::span<std::size_t> extra = Room(gaps.size());
+  if (columns >= width || gaps.empty()) return {};
+  if (OneWholePass(gaps, extra, width - columns, forward)) {
+    forward = !forward;
+    return {extra, width - columns};
+  }
+  return Passes(gaps, extra, columns, width, forward, true);
 }
 
 Widening Justifier::JustifyBlankByBlank(std::span<const Gap> gaps, std::size_t columns,
                                         std::size_t width, bool& forward) {
-  return Passes(gaps, columns, width, forward, false);
+  const std::span<std::size_t> extra = Room(gaps.size());
+  if (columns >= width || gaps.empty()) return {};
+  return Passes(gaps, extra, columns, width, forward, false);
 }
 
-Widening Justifier::Passes(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
-                           bool& forward, bool whole_passes) {
+std::span<std::size_t> Justifier::Room(std::size_t gaps) {
   // Grown, never shrunk: no allocation once a call has seen the most gaps.
-  if (extra_.size() < gaps.size()) extra_.resize(gaps.size());
-  if (columns >= width || gaps.empty()) return {};
-  const std::span<std::size_t> extra(extra_.data(), gaps.size());
-  if (whole_passes && OneWholePass(gaps, extra, width - columns, forward)) {
-    forward = !forward;
-    return {extra, width - columns};
-  }
+  if (extra_.size() < gaps) extra_.resize(gaps);
+  return {extra_.data(), gaps};
+}
+
+Widening Justifier::Passes(std::span<const Gap> gaps, std::span<std::size_t> extra,
+                           std::size_t columns, std::size_t width, bool& forward,
+                           bool whole_passes) {
   Count total = 0;
   for (std::size_t k = 0; k < gaps.size(); ++k) {
     total += static_cast<Count>(gaps[k].blanks);

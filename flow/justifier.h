@@ -32,8 +32,11 @@ class Justifier {
                                bool& forward);
 
  private:
-  Widening Passes(std::span<const Gap> gaps, std::size_t columns, std::size_t width, bool& forward,
-                  bool whole_passes);
+  // extra_ as long as gaps, grown if need be.
+  std::span<std::size_t> Room(std::size_t gaps);
+  // The passes from the first, over a line that is short of the width.
+  Widening Passes(std::span<const Gap> gaps, std::span<std::size_t> extra, std::size_t columns,
+                  std::size_t width, bool& forward, bool whole_passes);
 
   std::vector<std::size_t> extra_;
 };

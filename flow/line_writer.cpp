@@ -11,8 +11,8 @@ namespace {
 
 // Room past a plain line for its copies and blank runs in whole blocks.
 constexpr std::size_t kRenderSlack = kBlockBytes;
-// Runs up to this long go in blocks; longer ones are left to memcpy.
-constexpr std::size_t kMostBlockRun = 256;
+// Lines up to this long are copied in blocks; longer ones are left to memcpy.
+constexpr std::size_t kMostBlockLine = std::size_t{1} << 16;
 
 // n blanks at to; up to a block more may be written.
 char* PutBlanks(char* to, std::size_t n) noexcept {
@@ -24,16 +24,31 @@ char* PutBlanks(char* to, std::size_t n) noexcept {
   return to + n;
 }
 
-// n bytes of from at to, in whole blocks where `readable` bytes from `from` on allow it:
-// then up to a block more is written.
-char* PutRun(char* to, const char* from, std::size_t n, std::size_t readable) noexcept {
-  if (n <= kMostBlockRun && readable >= n + kBlockBytes - 1) {
+// n bytes of from at to; in_blocks: in whole blocks, up to a block more read and written.
+template <bool in_blocks>
+char* PutRun(char* to, const char* from, std::size_t n) noexcept {
+  if constexpr (in_blocks) {
     CopyBlocks(reinterpret_cast<std::uint8_t*>(to), reinterpret_cast<const std::uint8_t*>(from),
                static_cast<int>(n));
-  } else {
+  } else if (n > 0) {  // from may be null where there are no bytes
     std::memcpy(to, from, n);
   }
   return to + n;
+}
+
+// The bytes up to end, each gap that justification widens followed by its extra blanks.
+template <bool in_blocks>
+char* PutWidened(char* to, const char* from, const Gap* gap, const std::size_t* extra,
+                 std::size_t count, std::size_t end) noexcept {
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (extra[k] == 0) continue;
+    const std::size_t cut = gap[k].offset;
+    to = PutRun<in_blocks>(to, from + at, cut - at);
+    to = PutBlanks(to, extra[k]);
+    at = cut;
+  }
+  return PutRun<in_blocks>(to, from + at, end - at);
 }
 
 // A lead is a few bytes as a rule, which a call to memcpy would outweigh.
@@ -54,48 +69,28 @@ std::size_t RenderPlain(std::string_view bytes, std::span<const Gap> gaps, std::
   if (out.size() < need) out.resize(std::max(need, out.capacity()));
   // Locals, as every byte written through a char pointer might otherwise have changed them.
   char* const line = out.data();
-  const char* const from = bytes.data();
-  const std::size_t size = bytes.size();
   const Gap* const gap = gaps.data();
   const std::size_t count = widening.per_gap.empty() ? 0 : gaps.size();
   const std::size_t* const extra = widening.per_gap.data();
   char* to = PutLead(line, lead);
-  std::size_t at = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (extra[k] == 0) continue;
-    const std::size_t cut = gap[k].offset;
-    to = PutRun(to, from + at, cut - at, size - at);
-    to = PutBlanks(to, extra[k]);
-    at = cut;
+  // Every run ends by the line's end: in blocks where the bytes go on a block past it.
+  if (end <= kMostBlockLine && bytes.size() >= end + kBlockBytes - 1) {
+    to = PutWidened<true>(to, bytes.data(), gap, extra, count, end);
+  } else {
+    to = PutWidened<false>(to, bytes.data(), gap, extra, count, end);
   }
-  to = PutRun(to, from + at, end - at, size - at);
   *to++ = '\n';
   return static_cast<std::size_t>(to - line);
 }
 
-}  // namespace
-
-std::size_t RenderLine(const PendingLine& pending, const Split& split, const Widening& widening,
-                       const LineLead& lead, bool colour, Style& running, std::string& out) {
+// The line with style changes or escape sequences, or in a style carried in from the line
+// before, which has to be opened; out of line, so that the plain way's prologue stays small.
+[[gnu::noinline]] std::size_t RenderStyled(const PendingLine& pending, std::span<const Gap> gaps,
+                                           std::span<const Mark> marks, std::size_t end,
+                                           const Widening& widening, std::string_view lead_bytes,
+                                           bool colour, Style& running, std::string& out) {
   const std::string_view bytes = pending.Bytes();
-  const auto gaps = pending.Gaps().first(split.line_gaps);
-  const auto marks = pending.Marks().first(split.line_marks);
-
-  // Gaps at the very end, and a break between wide characters there, are not written.
-  std::size_t end = split.line_end;
-  std::size_t gap_count = gaps.size();
-  while (gap_count > 0 && gaps[gap_count - 1].End() >= end) {
-    end = std::min(end, gaps[gap_count - 1].offset);
-    --gap_count;
-  }
-  const std::string_view lead_bytes = end > 0 ? lead.text : lead.trimmed;
-
-  // A style carried in from the line before still has to be opened, which the full way
-  // does.
-  if (marks.empty() && (!colour || running.Plain())) {
-    return RenderPlain(bytes, gaps.first(gap_count), end, widening, lead_bytes, out);
-  }
-
+  const std::size_t gap_count = gaps.size();
   out.assign(lead_bytes);
   auto extra = [&](std::size_t k) {
     return widening.per_gap.empty() ? std::size_t{0} : widening.per_gap[k];
@@ -152,6 +147,28 @@ std::size_t RenderLine(const PendingLine& pending, const Split& split, const Wid
   if (!shown.Plain()) out.append(kStyleReset);
   out.push_back('\n');
   return out.size();
+}
+
+}  // namespace
+
+std::size_t RenderLine(const PendingLine& pending, const Split& split, const Widening& widening,
+                       const LineLead& lead, bool colour, Style& running, std::string& out) {
+  const auto gaps = pending.Gaps().first(split.line_gaps);
+  const auto marks = pending.Marks().first(split.line_marks);
+
+  // Gaps at the very end, and a break between wide characters there, are not written.
+  std::size_t end = split.line_end;
+  std::size_t gap_count = gaps.size();
+  while (gap_count > 0 && gaps[gap_count - 1].End() >= end) {
+    end = std::min(end, gaps[gap_count - 1].offset);
+    --gap_count;
+  }
+  const std::string_view lead_bytes = end > 0 ? lead.text : lead.trimmed;
+  if (marks.empty() && (!colour || running.Plain())) {
+    return RenderPlain(pending.Bytes(), gaps.first(gap_count), end, widening, lead_bytes, out);
+  }
+  return RenderStyled(pending, gaps.first(gap_count), marks, end, widening, lead_bytes, colour,
+                      running, out);
 }
 
 }  // namespace orato::flow
