@@ -263,20 +263,26 @@ void ParagraphSplitter::Hold(const LineShape& line) {
 
 // The paragraph of the held line begins; second is the line after it, or none.
 void ParagraphSplitter::BeginHeld(const LineShape* second) {
+  // The leads' columns are those their lines were read with.
+  std::size_t rest_columns = 0;
   if (second != nullptr && !held_.list_item) {
     rest_lead_ = second->lead;
+    rest_columns = second->lead_columns;
     body_columns_ = second->lead_columns;
   } else {
     rest_lead_ = held_.hang;
+    rest_columns = held_.hang_columns;
     body_columns_ = second != nullptr ? second->lead_columns : held_.hang_columns;
   }
   key_ = held_.key;
+  std::size_t first_columns = held_.lead_columns;
   if (rules_.paragraph_indent && !held_.list_item) {
     first_lead_.assign(rest_lead_).append(kParagraphIndent);
+    first_columns = rest_columns + kParagraphIndent.size();
   } else {
     first_lead_ = held_.lead;
   }
-  sink_.Begin({{first_lead_, LeadColumns(first_lead_)}, {rest_lead_, LeadColumns(rest_lead_)}});
+  sink_.Begin({{first_lead_, first_columns}, {rest_lead_, rest_columns}});
   if (!held_text_.empty()) sink_.Text(held_text_);
   state_ = State::kOpen;
 }
