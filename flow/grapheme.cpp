@@ -103,7 +103,7 @@ constexpr bool Opens(char32_t cp) noexcept {
 // Code points of one width that never join another of the list in a cluster: Latin,
 // Greek, Cyrillic, Armenian, Hebrew and Arabic letters, common punctuation and symbols,
 // CJK ideographs and punctuation, kana, Hangul syllables, full-width forms and the
-// emoji of faces. A test holds each to utf8proc's segmentation and width.
+// emoji shown two columns wide. A test holds each to utf8proc's segmentation and width.
 struct PlainRange {
   char32_t first;
   char32_t last;
@@ -122,44 +122,102 @@ constexpr PlainRange kPlainRanges[] = {
     {0x3250, 0x4DBF, 2},   {0x4E00, 0xA48C, 2},   {0xA490, 0xA4C6, 2},   {0xAC00, 0xD7A3, 2},
     {0xF900, 0xFA6D, 2},   {0xFA70, 0xFAD9, 2},   {0xFE10, 0xFE19, 2},   {0xFE30, 0xFE52, 2},
     {0xFE54, 0xFE66, 2},   {0xFE68, 0xFE6B, 2},   {0xFF01, 0xFF60, 2},   {0xFF61, 0xFF9D, 1},
-    {0xFFE0, 0xFFE6, 2},   {0x1F600, 0x1F64F, 2}, {0x20000, 0x2A6DF, 2}, {0x2A700, 0x2B739, 2},
-    {0x2B740, 0x2B81D, 2}, {0x2B820, 0x2CEA1, 2}, {0x2CEB0, 0x2EBE0, 2}, {0x2F800, 0x2FA1D, 2},
-    {0x30000, 0x3134A, 2}, {0x31350, 0x323AF, 2},
+    {0xFFE0, 0xFFE6, 2},   {0x1F300, 0x1F320, 2}, {0x1F32D, 0x1F335, 2}, {0x1F337, 0x1F37C, 2},
+    {0x1F37E, 0x1F393, 2}, {0x1F3A0, 0x1F3CA, 2}, {0x1F3CF, 0x1F3D3, 2}, {0x1F3E0, 0x1F3F0, 2},
+    {0x1F3F4, 0x1F3F4, 2}, {0x1F3F8, 0x1F3FA, 2}, {0x1F400, 0x1F43E, 2}, {0x1F440, 0x1F440, 2},
+    {0x1F442, 0x1F4FC, 2}, {0x1F4FF, 0x1F53D, 2}, {0x1F54B, 0x1F54E, 2}, {0x1F550, 0x1F567, 2},
+    {0x1F57A, 0x1F57A, 2}, {0x1F595, 0x1F596, 2}, {0x1F5A4, 0x1F5A4, 2}, {0x1F5FB, 0x1F64F, 2},
+    {0x1F680, 0x1F6C5, 2}, {0x1F6CC, 0x1F6CC, 2}, {0x1F6D0, 0x1F6D2, 2}, {0x1F6D5, 0x1F6D7, 2},
+    {0x1F6DC, 0x1F6DF, 2}, {0x1F6EB, 0x1F6EC, 2}, {0x1F6F4, 0x1F6FC, 2}, {0x1F7E0, 0x1F7EB, 2},
+    {0x1F7F0, 0x1F7F0, 2}, {0x1F90C, 0x1F93A, 2}, {0x1F93C, 0x1F945, 2}, {0x1F947, 0x1F9FF, 2},
+    {0x1FA70, 0x1FA7C, 2}, {0x1FA80, 0x1FA88, 2}, {0x1FA90, 0x1FABD, 2}, {0x1FABF, 0x1FAC5, 2},
+    {0x1FACE, 0x1FADB, 2}, {0x1FAE0, 0x1FAE8, 2}, {0x1FAF0, 0x1FAF8, 2}, {0x20000, 0x2A6DF, 2},
+    {0x2A700, 0x2B739, 2}, {0x2B740, 0x2B81D, 2}, {0x2B820, 0x2CEA1, 2}, {0x2CEB0, 0x2EBE0, 2},
+    {0x2F800, 0x2FA1D, 2}, {0x30000, 0x3134A, 2}, {0x31350, 0x323AF, 2},
 };
 
-// A block of one kind throughout shares a leaf: 0 none of it plain, 1 all narrow, 2 all
+// Extended pictographs among those, which a zero-width joiner joins to one before.
+struct Span {
+  char32_t first;
+  char32_t last;
+};
+
+constexpr Span kPictographs[] = {
+    {0xA9, 0xA9},     {0xAE, 0xAE},     {0x203C, 0x203C},   {0x2049, 0x2049}, {0x2122, 0x2122},
+    {0x2139, 0x2139}, {0x2194, 0x2199}, {0x21A9, 0x21AA},   {0x3030, 0x3030}, {0x303D, 0x303D},
+    {0x3297, 0x3297}, {0x3299, 0x3299}, {0x1F300, 0x1FAFF},
+};
+
+// The code points that join the one before them, by kind: marks of no width, the two
+// that make an emoji two columns wide (the emoji presentation selector and the skin
+// tones), the zero-width joiner, and the regional indicators that pair into flags.
+struct JoinerRange {
+  char32_t first;
+  char32_t last;
+  std::uint8_t kind;
+};
+
+constexpr JoinerRange kJoiners[] = {
+    {0x300, 0x36F, glyph::kMark},        {0x483, 0x489, glyph::kMark},
+    {0x1AB0, 0x1ACE, glyph::kMark},      {0x1DC0, 0x1DFF, glyph::kMark},
+    {0x200D, 0x200D, glyph::kZwj},       {0x20D0, 0x20F0, glyph::kMark},
+    {0x302A, 0x302D, glyph::kMark},      {0x3099, 0x309A, glyph::kMark},
+    {0xFE00, 0xFE0E, glyph::kMark},      {0xFE0F, 0xFE0F, glyph::kWidener},
+    {0xFE20, 0xFE2F, glyph::kMark},      {0x1F1E6, 0x1F1FF, glyph::kRegional},
+    {0x1F3FB, 0x1F3FF, glyph::kWidener},
+};
+
+template <typename Range>
+constexpr bool Overlaps(const Range& r, char32_t lo, char32_t hi) noexcept {
+  return r.last >= lo && r.first <= hi;
+}
+
+// A block of one kind throughout shares a leaf: 0 none of it known, 1 all narrow, 2 all
 // wide; each other block has its own, filled range by range (a compiler's budget for
 // constant evaluation allows no search of the ranges for each code point).
 constexpr glyph::Table BuildTable() {
   glyph::Table t{};
   for (std::size_t i = 0; i < 256; ++i) {
     t.leaves[1][i] = 1;
-    t.leaves[2][i] = 2;
+    t.leaves[2][i] = glyph::kWide;
   }
   std::size_t leaves = 3;
   for (std::size_t block = 0; block < std::size(t.block_leaf); ++block) {
     const auto lo = static_cast<char32_t>(block << 8);
     const char32_t hi = lo + 0xFF;
     bool any = false;
+    bool mixed = MayHaveKinsoku(lo);
     std::uint8_t whole = 0;
     for (const PlainRange& r : kPlainRanges) {
-      if (r.last < lo || r.first > hi) continue;
+      if (!Overlaps(r, lo, hi)) continue;
       any = true;
-      if (r.first <= lo && r.last >= hi && !MayHaveKinsoku(lo)) whole = r.columns;
+      if (r.first <= lo && r.last >= hi) whole = r.columns == 1 ? 1 : 2;
     }
-    if (!any || whole != 0) {
+    for (const JoinerRange& r : kJoiners) mixed |= Overlaps(r, lo, hi);
+    for (const Span& s : kPictographs) mixed |= Overlaps(s, lo, hi);
+    if (!any && !mixed) continue;
+    if (whole != 0 && !mixed) {
       t.block_leaf[block] = whole;
       continue;
     }
     if (leaves == glyph::kMaxLeaves) throw "glyph::kMaxLeaves is too small";
     std::uint8_t* const leaf = t.leaves[leaves];
     for (const PlainRange& r : kPlainRanges) {
-      if (r.last < lo || r.first > hi) continue;
+      if (!Overlaps(r, lo, hi)) continue;
       for (char32_t cp = std::max(r.first, lo); cp <= std::min(r.last, hi); ++cp) {
-        std::uint8_t bits = r.columns;
-        if (bits == 2 && Closes(cp)) bits |= glyph::kClosesBit;
-        if (bits == 2 && Opens(cp)) bits |= glyph::kOpensBit;
-        leaf[cp - lo] = bits;
+        leaf[cp - lo] = r.columns == 1 ? 1 : glyph::BitsOf({1, 2, true, Closes(cp), Opens(cp)});
+      }
+    }
+    for (const Span& s : kPictographs) {
+      if (!Overlaps(s, lo, hi)) continue;
+      for (char32_t cp = std::max(s.first, lo); cp <= std::min(s.last, hi); ++cp) {
+        if ((leaf[cp - lo] & glyph::kColumnsMask) != 0) leaf[cp - lo] |= glyph::kPictograph;
+      }
+    }
+    for (const JoinerRange& r : kJoiners) {
+      if (!Overlaps(r, lo, hi)) continue;
+      for (char32_t cp = std::max(r.first, lo); cp <= std::min(r.last, hi); ++cp) {
+        leaf[cp - lo] = r.kind;
       }
     }
     t.block_leaf[block] = static_cast<std::uint8_t>(leaves++);
@@ -200,6 +258,53 @@ Cluster MeasureCluster(const unsigned char* p, const unsigned char* end) noexcep
   const bool wide = columns == 2;
   return {static_cast<std::size_t>(q - p), static_cast<std::uint8_t>(columns), wide,
           wide && Closes(first), wide && Opens(first)};
+}
+
+Cluster JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::Read r) noexcept {
+  // A byte that is no UTF-8 takes nothing after it.
+  if (r.length == 1 && *p >= 0x80) return {1, 1, false, false, false};
+  const unsigned char* q = p + r.length;
+  std::uint8_t base = r.bits;
+  int columns = base & glyph::kColumnsMask;
+  // The cluster so far is an extended pictograph with marks: a joiner after it joins
+  // the next pictograph too.
+  bool emoji = (base & glyph::kPictograph) != 0;
+  if (!glyph::StandsAlone(base)) {
+    const glyph::Read pair = q < end ? glyph::At(q, end) : glyph::Read{0, 0};
+    if (base != glyph::kRegional || pair.bits != glyph::kRegional) return MeasureCluster(p, end);
+    // A flag, two columns; a third indicator begins another.
+    q += pair.length;
+    base = glyph::kWide;
+    columns = 2;
+    emoji = false;
+  }
+  bool joined = false;  // by a joiner after an emoji
+  while (q < end) {
+    const glyph::Read n = glyph::At(q, end);
+    if (glyph::StandsAlone(n.bits)) {
+      if (!joined || (n.bits & glyph::kPictograph) == 0) break;
+      columns = std::max(columns, n.bits & glyph::kColumnsMask);
+      emoji = true;
+      joined = false;
+    } else if (n.bits == glyph::kMark) {
+      joined = false;
+    } else if (n.bits == glyph::kWidener) {
+      columns = 2;
+      joined = false;
+    } else if (n.bits == glyph::kZwj) {
+      joined = emoji;
+      emoji = false;
+    } else {
+      return MeasureCluster(p, end);
+    }
+    q += n.length;
+  }
+  const bool wide = columns == 2;
+  // Closing and opening marks are wide on their own; a narrow one made wide is left to
+  // the long way, which asks the lists.
+  if (wide && (base & glyph::kColumnsMask) == 1) return MeasureCluster(p, end);
+  return {static_cast<std::size_t>(q - p), static_cast<std::uint8_t>(columns), wide,
+          wide && (base & glyph::kMayEndBefore) == 0, wide && (base & glyph::kMayEndAfter) == 0};
 }
 
 Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept {

@@ -21,15 +21,32 @@ struct Cluster {
 namespace glyph {
 
 // 1 or 2 columns for a code point that never joins another such one in a cluster (no
-// mark, joiner, prepended character, jamo or regional indicator); 0 for any other, which
-// utf8proc then measures.
+// mark, joiner, prepended character, jamo or regional indicator); 0 for any other. For a wide one,
+// whether a line may end before it and after it where another wide one stands there: not before
+// closing punctuation, not after an opening bracket.
 inline constexpr std::uint8_t kColumnsMask = 3;
-inline constexpr std::uint8_t kClosesBit = 4;  // of a wide one only
-inline constexpr std::uint8_t kOpensBit = 8;   // of a wide one only
+inline constexpr std::uint8_t kMayEndBefore = 4;
+inline constexpr std::uint8_t kMayEndAfter = 8;
+inline constexpr std::uint8_t kWide = 2 | kMayEndBefore | kMayEndAfter;
+// An extended pictograph: one that a zero-width joiner joins to one before.
+inline constexpr std::uint8_t kPictograph = 16;
+
+constexpr bool StandsAlone(std::uint8_t bits) noexcept {
+  return (bits & kColumnsMask) != 0;
+}
+
+// Of the others, those that join the one before them, in place of the bits above: a
+// mark of no width, one that makes the cluster two columns wide, the zero-width joiner,
+// a regional indicator. 0 for any other.
+inline constexpr std::uint8_t kJoinerMask = 0x1C;
+inline constexpr std::uint8_t kMark = 0x04;
+inline constexpr std::uint8_t kWidener = 0x08;
+inline constexpr std::uint8_t kZwj = 0x0C;
+inline constexpr std::uint8_t kRegional = 0x10;
 
 // By blocks of 256 code points below kTableEnd: the block's leaf, then the byte in it.
 inline constexpr char32_t kTableEnd = 0x32400;
-inline constexpr std::size_t kMaxLeaves = 48;
+inline constexpr std::size_t kMaxLeaves = 64;
 struct Table {
   std::uint8_t block_leaf[kTableEnd >> 8];
   std::uint8_t leaves[kMaxLeaves][256];
@@ -50,31 +67,40 @@ struct Read {
 };
 
 [[gnu::always_inline]] inline Read At(const unsigned char* p, const unsigned char* end) noexcept {
-  const unsigned char b = *p;
+  const unsigned b = *p;
   // Every byte below 0x80 is a character of its own, a printable one of one column;
   // those that end a cluster are never asked for but as the one after a cluster.
   if (b < 0x80) return {1, 1};
   const auto rest = end - p;
-  if (b >= 0xE0 && b <= 0xEF && rest >= 3) {
-    const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = b == 0xED ? 0x9F : 0xBF;
-    if (p[1] < low || p[1] > high || (p[2] & 0xC0) != 0x80) return {1, kInvalid};
-    return {3, Of(char32_t{b & 0x0Fu} << 12 | char32_t{p[1] & 0x3Fu} << 6 | (p[2] & 0x3Fu))};
-  }
-  if (b >= 0xC2 && b <= 0xDF && rest >= 2) {
-    if ((p[1] & 0xC0) != 0x80) return {1, kInvalid};
-    return {2, Of(char32_t{b & 0x1Fu} << 6 | (p[1] & 0x3Fu))};
-  }
-  if (b >= 0xF0 && b <= 0xF4 && rest >= 4) {
-    const unsigned char low = b == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = b == 0xF4 ? 0x8F : 0xBF;
-    if (p[1] < low || p[1] > high || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80) {
-      return {1, kInvalid};
+  // Continuation bytes less their tag, each below 0x40 where it is one; the code point
+  // then rules out the over-long forms, surrogates and what lies past the last.
+  if (b >= 0xE0) {
+    if (b < 0xF0) {
+      if (rest >= 3) {
+        const unsigned c1 = p[1] ^ 0x80u;
+        const unsigned c2 = p[2] ^ 0x80u;
+        const char32_t cp = (b & 0x0Fu) << 12 | c1 << 6 | c2;
+        if ((c1 | c2) < 0x40 && cp >= 0x800 && (cp & 0xF800) != 0xD800) return {3, Of(cp)};
+      }
+    } else if (b < 0xF5 && rest >= 4) {
+      const unsigned c1 = p[1] ^ 0x80u;
+      const unsigned c2 = p[2] ^ 0x80u;
+      const unsigned c3 = p[3] ^ 0x80u;
+      const char32_t cp = (b & 0x07u) << 18 | c1 << 12 | c2 << 6 | c3;
+      if ((c1 | c2 | c3) < 0x40 && cp >= 0x10000 && cp <= 0x10FFFF) return {4, Of(cp)};
     }
-    return {4, Of(char32_t{b & 0x07u} << 18 | char32_t{p[1] & 0x3Fu} << 12 |
-                  char32_t{p[2] & 0x3Fu} << 6 | (p[3] & 0x3Fu))};
+  } else if (b >= 0xC2 && rest >= 2) {
+    const unsigned c1 = p[1] ^ 0x80u;
+    if (c1 < 0x40) return {2, Of((b & 0x1Fu) << 6 | c1)};
   }
   return {1, kInvalid};
+}
+
+// The bits of a cluster, as a lone code point has them.
+constexpr std::uint8_t BitsOf(const Cluster& c) noexcept {
+  if (!c.wide) return c.columns;
+  return static_cast<std::uint8_t>(2 | (c.closes ? 0 : kMayEndBefore) |
+                                   (c.opens ? 0 : kMayEndAfter));
 }
 
 }  // namespace glyph
@@ -87,6 +113,11 @@ Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept;
 // The cluster at p as utf8proc segments and measures it, whatever its code points; under
 // the same terms as NextCluster.
 Cluster MeasureCluster(const unsigned char* p, const unsigned char* end) noexcept;
+
+// The same cluster, where the code point at p, read as r, does not stand alone beside the
+// next: one that stands alone, or a pair of regional indicators, with the joiners of the
+// table after it is measured here, as utf8proc would; any other by utf8proc.
+Cluster JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::Read r) noexcept;
 
 // The clusters of [p, end) one after the other, each as NextCluster gives it; the code
 // point that ends one is read once, for the next.
@@ -102,20 +133,20 @@ class ClusterWalker {
     const unsigned char* const p = at_;
     const glyph::Read first = ahead_.length != 0 ? ahead_ : glyph::At(p, end_);
     ahead_.length = 0;
-    if (first.bits != 0) {
+    if (glyph::StandsAlone(first.bits)) {
       const unsigned char* const q = p + first.length;
       if (q >= end_) {
         at_ = q;
         return Alone(first);
       }
       const glyph::Read next = glyph::At(q, end_);
-      if (next.bits != 0) {
+      if (glyph::StandsAlone(next.bits)) {
         ahead_ = next;
         at_ = q;
         return Alone(first);
       }
     }
-    const Cluster c = MeasureCluster(p, end_);
+    const Cluster c = JoinedCluster(p, end_, first);
     at_ = p + c.bytes;
     return c;
   }
@@ -123,8 +154,9 @@ class ClusterWalker {
  private:
   static Cluster Alone(glyph::Read r) noexcept {
     const std::uint8_t columns = r.bits & glyph::kColumnsMask;
-    return {r.length, columns, columns == 2, (r.bits & glyph::kClosesBit) != 0,
-            (r.bits & glyph::kOpensBit) != 0};
+    const bool wide = columns == 2;
+    return {r.length, columns, wide, wide && (r.bits & glyph::kMayEndBefore) == 0,
+            wide && (r.bits & glyph::kMayEndAfter) == 0};
   }
 
   const unsigned char* at_;

@@ -112,7 +112,7 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
 void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks) {
   if (count == 0) return;
   const std::size_t start = bytes_.size();
-  std::memcpy(bytes_.Extend(count), bytes, count);
+  FlatBuffer<char>::CopyFew(bytes_.Extend(count), bytes, count);
   // Printable ASCII: a cluster and a column each, and never part of the cluster before,
   // unless that one begins with a prepended mark, which is not ASCII.
   if (ascii && (open_ == kNone || static_cast<unsigned char>(bytes_[open_]) < 0x80)) {
@@ -123,16 +123,19 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
     tail_wide_ = false;
     return;
   }
+  // Where breaks between wide clusters are wanted, kMayEndAfter of the cluster before,
+  // moved onto kMayEndBefore: a gap goes where both are set.
+  const std::uint8_t may_end = wide_breaks ? glyph::kMayEndBefore : 0;
+  std::uint8_t before = 0;
   // Measured again from the start of the last cluster, which the new bytes may extend;
   // its break before was settled when it came.
   std::size_t at = start;
-  bool may_end = false;  // a line may end after the cluster before
   if (open_ != kNone) {
     at = open_;
     columns_ -= open_columns_;
     positions_ -= open_columns_;
-  } else {
-    may_end = wide_breaks && tail_wide_ && !tail_opens_;
+  } else if (tail_wide_ && !tail_opens_) {
+    before = may_end;
   }
   const auto* const data = reinterpret_cast<const unsigned char*>(bytes_.data());
   const unsigned char* p = data + at;
@@ -146,32 +149,28 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
     // Two common code points side by side are two clusters; utf8proc measures any other.
     const unsigned char* q = p + r.length;
     glyph::Read next{0, 0};
-    if (r.bits != 0 && (q == end || (next = glyph::At(q, end)).bits != 0)) {
+    if (glyph::StandsAlone(r.bits) &&
+        (q == end || glyph::StandsAlone((next = glyph::At(q, end)).bits))) {
       bits = r.bits;
     } else {
-      const Cluster c = MeasureCluster(p, end);
+      const Cluster c = JoinedCluster(p, end, r);
       q = p + c.bytes;
-      bits = static_cast<std::uint8_t>(c.columns | (c.closes ? glyph::kClosesBit : 0) |
-                                       (c.opens ? glyph::kOpensBit : 0));
+      bits = glyph::BitsOf(c);
       if (q < end) next = glyph::At(q, end);
     }
-    const std::size_t offset = static_cast<std::size_t>(p - data);
-    if (may_end && (bits & (glyph::kColumnsMask | glyph::kClosesBit)) == 2) {
-      PushGap(offset, 0, columns, columns + lift);
-    }
-    may_end = wide_breaks && (bits & (glyph::kColumnsMask | glyph::kOpensBit)) == 2;
+    if ((before & bits) != 0)
+      PushGap(static_cast<std::size_t>(p - data), 0, columns, columns + lift);
+    before = (bits >> 1) & may_end;
     columns += bits & glyph::kColumnsMask;
-    if (q == end) {
-      open_ = offset;
-      break;
-    }
+    if (q == end) break;
     p = q;
     r = next;
   }
+  open_ = static_cast<std::size_t>(p - data);
   const std::uint8_t last_columns = bits & glyph::kColumnsMask;
   open_columns_ = last_columns;
   tail_wide_ = last_columns == 2;
-  tail_opens_ = (bits & glyph::kOpensBit) != 0;
+  tail_opens_ = tail_wide_ && (bits & glyph::kMayEndAfter) == 0;
   positions_ += columns - columns_;
   columns_ = columns;
 }

@@ -1,7 +1,7 @@
-// The common code points that the cluster walker decides without utf8proc: each one it
-// claims must be one that utf8proc never joins to another it claims, with utf8proc's
-// width; and the walker's clusters must be utf8proc's wherever such code points stand
-// beside any others.
+// The common code points that the cluster walker decides without utf8proc: each one
+// said to stand alone must be one that utf8proc never joins to another such, with
+// utf8proc's width, each joiner of utf8proc's class; and the walker's clusters must be
+// utf8proc's wherever such code points stand beside any others.
 #include <gtest/gtest.h>
 #include <utf8proc.h>
 
@@ -42,38 +42,72 @@ const char32_t kClaimedKinds[] = {
     0x1F600,  // Extended_Pictographic, wide
 };
 
-TEST(GlyphTableTest, EveryCodePointItClaimsStandsAloneBesideAnotherWithUtf8procsWidth) {
-  std::size_t claimed = 0;
+// What utf8proc says of a code point that the table calls a joiner: its segmentation
+// class, and its width as the cluster's measure takes it.
+void ExpectJoiner(char32_t cp, std::uint8_t kind) {
+  const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp));
+  switch (kind) {
+    case flow::glyph::kMark:
+      EXPECT_EQ(BoundClass(cp), UTF8PROC_BOUNDCLASS_EXTEND);
+      EXPECT_EQ(width, 0);
+      EXPECT_NE(cp, 0xFE0Fu);
+      break;
+    case flow::glyph::kWidener:
+      EXPECT_EQ(BoundClass(cp), UTF8PROC_BOUNDCLASS_EXTEND);
+      EXPECT_TRUE(cp == 0xFE0F || width == 2);
+      break;
+    case flow::glyph::kZwj:
+      EXPECT_EQ(BoundClass(cp), UTF8PROC_BOUNDCLASS_ZWJ);
+      EXPECT_EQ(width, 0);
+      break;
+    case flow::glyph::kRegional:
+      EXPECT_EQ(BoundClass(cp), UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR);
+      break;
+    default:
+      ADD_FAILURE() << "kind " << static_cast<int>(kind);
+  }
+}
+
+TEST(GlyphTableTest, EveryCodePointItKnowsIsOfTheKindAndWidthUtf8procGivesIt) {
+  std::size_t alone = 0;
+  std::size_t joiners = 0;
   for (char32_t cp = 0x80; cp <= kLastCodePoint; ++cp) {
     const std::uint8_t bits = flow::glyph::Of(cp);
-    const int columns = bits & flow::glyph::kColumnsMask;
-    if (columns == 0) {
-      EXPECT_EQ(bits, 0) << std::hex << "U+" << static_cast<unsigned>(cp);
-      continue;
-    }
-    ++claimed;
+    if (bits == 0) continue;
     SCOPED_TRACE(::testing::Message() << std::hex << "U+" << static_cast<unsigned>(cp));
     ASSERT_FALSE(Surrogate(cp));
-    const auto* property = utf8proc_get_property(static_cast<utf8proc_int32_t>(cp));
-    ASSERT_NE(property->category, UTF8PROC_CATEGORY_CN);
-    const int kind = property->boundclass;
+    ASSERT_NE(utf8proc_get_property(static_cast<utf8proc_int32_t>(cp))->category,
+              UTF8PROC_CATEGORY_CN);
+    if (!flow::glyph::StandsAlone(bits)) {
+      ++joiners;
+      ExpectJoiner(cp, bits);
+      continue;
+    }
+    ++alone;
+    const int columns = bits & flow::glyph::kColumnsMask;
+    const int kind = BoundClass(cp);
     ASSERT_TRUE(kind == UTF8PROC_BOUNDCLASS_OTHER || kind == UTF8PROC_BOUNDCLASS_LV ||
                 kind == UTF8PROC_BOUNDCLASS_LVT ||
                 kind == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC)
         << "segmentation class " << kind;
+    ASSERT_EQ((bits & flow::glyph::kPictograph) != 0,
+              kind == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC);
     ASSERT_EQ(columns, utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)));
     // A line's kinsoku is a wide character's only.
     if (columns == 1) {
-      ASSERT_EQ(bits, 1);
+      ASSERT_EQ(bits & ~flow::glyph::kPictograph, 1);
     }
     for (const char32_t other : kClaimedKinds) {
       ASSERT_TRUE(Breaks(cp, other)) << std::hex << " before U+" << static_cast<unsigned>(other);
       ASSERT_TRUE(Breaks(other, cp)) << std::hex << " after U+" << static_cast<unsigned>(other);
     }
   }
-  // The claim covers what text is mostly made of, not a token few.
-  EXPECT_GT(claimed, 100000u);
-  for (const char32_t kind : kClaimedKinds) EXPECT_NE(flow::glyph::Of(kind), 0) << static_cast<unsigned>(kind);
+  // The table covers what text is mostly made of, not a token few.
+  EXPECT_GT(alone, 100000u);
+  EXPECT_GT(joiners, 300u);
+  for (const char32_t kind : kClaimedKinds) {
+    EXPECT_TRUE(flow::glyph::StandsAlone(flow::glyph::Of(kind))) << static_cast<unsigned>(kind);
+  }
   for (char32_t cp = 0x21; cp < 0x7F; ++cp) {
     EXPECT_EQ(BoundClass(cp), UTF8PROC_BOUNDCLASS_OTHER);
     EXPECT_EQ(flow::glyph::Of(cp), 1);
@@ -161,7 +195,7 @@ TEST(GlyphTableTest, TheWalkerCutsAndMeasuresAsUtf8procWhateverStandsBeside) {
   for (char32_t cp = 0x21; cp < flow::glyph::kTableEnd + 1; ++cp) {
     // DEL is never inside a cluster, nor walked.
     if (Surrogate(cp) || cp == 0x7F) continue;
-    const bool claimed = flow::glyph::Of(cp) != 0;
+    const bool claimed = flow::glyph::Of(cp) != 0;  // alone, or a joiner
     const bool edge =
         claimed != (flow::glyph::Of(cp - 1) != 0) || claimed != (flow::glyph::Of(cp + 1) != 0);
     if (!claimed && !edge) continue;
@@ -182,6 +216,30 @@ TEST(GlyphTableTest, TheWalkerCutsAndMeasuresAsUtf8procWhateverStandsBeside) {
     }
   }
   EXPECT_GT(checked, 400000u);
+}
+
+// Text drawn at random from the pieces above and a few more (emoji with skin tones and
+// joiners, keycaps, kana, flags three indicators long): clusters of many code points,
+// where the walk's own rules for joiners meet utf8proc's.
+TEST(GlyphTableTest, TheWalkerCutsAndMeasuresAsUtf8procInTextOfManyJoiners) {
+  std::vector<std::string> pieces(std::begin(kNeighbours), std::end(kNeighbours));
+  for (const char* more :
+       {"\U0001F600", "\U0001F44D", "\U0001F469\U0001F3FD\u200D\U0001F4BB", "1\uFE0F\u20E3",
+        "\uFF61", "\u3042", "\u65E5", "e", "\u0302", "\u20E3", "\U0001F1F7", "\u00ae", "\u2194"}) {
+    pieces.emplace_back(more);
+  }
+  std::uint32_t seed = 2026;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    seed = seed * 1664525u + 1013904223u;
+    const std::size_t count = 1 + (seed >> 24) % 8;
+    for (std::size_t k = 0; k < count; ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      text += pieces[(seed >> 8) % pieces.size()];
+    }
+    ASSERT_TRUE(Same(WalkedClusters(text), MeasuredClusters(text)))
+        << ::testing::PrintToString(text);
+  }
 }
 
 }  // namespace
