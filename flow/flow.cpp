@@ -45,22 +45,34 @@ bool AllPrintableAscii(std::string_view text) noexcept {
 
 // The end of the run of cluster bytes (none a blank, a control, DEL or ESC) that begins at
 // p, within limit; high gets the bits of every byte of it, so that bit 7 tells of any byte
-// beyond ASCII.
-const char* RunEnd(const char* p, const char* limit, unsigned char& high) noexcept {
+// beyond ASCII. The text may be read back to `from`: a last part block is read as the
+// whole block that ends with it.
+const char* RunEnd(const char* p, const char* limit, const char* from,
+                   unsigned char& high) noexcept {
   unsigned any_high = 0;
-  while (limit - p >= kBlockBytes) {
-    const auto* block = reinterpret_cast<const std::uint8_t*>(p);
-    // Above the blank and not DEL: printable ASCII, or any byte beyond ASCII.
-    const unsigned beyond = Blocks::HighBits(block);
-    const unsigned good = Blocks::InRange(block, 0x21, 0x7E) | beyond;
-    const unsigned stop = ~good & 0xFFFFu;
-    const unsigned in = stop == 0 ? 0xFFFFu : (1u << std::countr_zero(stop)) - 1;
+  // Above the blank and not DEL: printable ASCII, or any byte beyond ASCII; `skip` bytes
+  // of the block stand before p.
+  const auto scan = [&](const char* at, int skip) -> const char* {
+    const auto* block = reinterpret_cast<const std::uint8_t*>(at);
+    const unsigned beyond = Blocks::HighBits(block) >> skip;
+    const unsigned good = (Blocks::InRange(block, 0x21, 0x7E) >> skip) | beyond;
+    const unsigned all = 0xFFFFu >> skip;
+    const unsigned stop = ~good & all;
+    const unsigned in = stop == 0 ? all : (1u << std::countr_zero(stop)) - 1;
     any_high |= beyond & in;
-    if (stop != 0) {
+    return stop == 0 ? nullptr : p + std::countr_zero(stop);
+  };
+  while (limit - p >= kBlockBytes) {
+    if (const char* end = scan(p, 0)) {
       if (any_high != 0) high |= 0x80;
-      return p + std::countr_zero(stop);
+      return end;
     }
     p += kBlockBytes;
+  }
+  if (p < limit && limit - from >= kBlockBytes) {
+    const char* end = scan(limit - kBlockBytes, static_cast<int>(kBlockBytes - (limit - p)));
+    if (any_high != 0) high |= 0x80;
+    return end != nullptr ? end : limit;
   }
   if (any_high != 0) high |= 0x80;
   while (p < limit && !flow::EndsCluster(static_cast<unsigned char>(*p))) {
@@ -398,7 +410,7 @@ void Flow::Content(std::string_view text) {
     }
     const char* const limit = static_cast<std::size_t>(end - p) > kRunBytes ? p + kRunBytes : end;
     unsigned char high = 0;
-    const char* q = RunEnd(p, limit, high);
+    const char* q = RunEnd(p, limit, text.data(), high);
     // A run cut at the limit ends before a byte that begins a character.
     while (q < end && (static_cast<unsigned char>(*q) & 0xC0) == 0x80) {
       high |= static_cast<unsigned char>(*q);

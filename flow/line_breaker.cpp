@@ -20,11 +20,12 @@ std::size_t MarksBefore(const PendingLine& pending, std::size_t offset, bool at_
 }
 
 // The number of gaps whose column is within width. Columns only grow from gap to gap, and
-// about evenly: the search starts where the width stands in the text's columns.
+// about evenly: where much of the text lies past the width, the search starts where the
+// width stands in its columns, and otherwise from the back.
 std::size_t GapsWithin(std::span<const Gap> gaps, std::size_t width, std::size_t columns) noexcept {
   std::size_t k = gaps.size();
   constexpr std::size_t kSmall = std::size_t{1} << 32;  // so that k * width cannot overflow
-  if (k > 8 && width < columns && k < kSmall && width < kSmall) k = k * width / columns;
+  if (k > 8 && width < columns / 4 * 3 && k < kSmall && width < kSmall) k = k * width / columns;
   while (k > 0 && gaps[k - 1].column > width) --k;
   while (k < gaps.size() && gaps[k].column <= width) ++k;
   return k;

@@ -36,6 +36,11 @@ std::uint64_t BlankBits(const char* text, std::size_t count, std::size_t behind)
   return bits;
 }
 
+// The index of the lowest bit set, as an unsigned count (no sign to extend).
+std::size_t LowestBit(std::uint64_t x) noexcept {
+  return static_cast<unsigned>(std::countr_zero(x));
+}
+
 // The bits set, without a library call where the processor has no instruction for it.
 std::size_t BitCount(std::uint64_t x) noexcept {
   x -= (x >> 1) & 0x5555555555555555u;
@@ -56,7 +61,7 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
   const std::size_t base = bytes_.size();
   const std::size_t total = held + kept;
   char* const out = bytes_.Extend(total);
-  std::memset(out, ' ', held);
+  if (held > 0) std::memset(out, ' ', held);
   std::memcpy(out + held, text, kept);
   // Each run of blanks a gap; the text ends in a character, so every run ends inside it.
   // Per block of 64 bytes: where runs begin and end, from the blanks and the one before;
@@ -77,7 +82,7 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
     // Starts and ends alternate, so a run's end is the lowest end not yet taken: one step
     // for each gap.
     if (run != kNone && ends != 0) {
-      gaps_[open_gap].blanks = chunk + static_cast<std::size_t>(std::countr_zero(ends)) - run;
+      gaps_[open_gap].blanks = chunk + LowestBit(ends) - run;
       run = kNone;
       ends &= ends - 1;
     }
@@ -85,14 +90,14 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
     const std::size_t column = columns + chunk;
     const std::size_t position = positions + chunk;
     while (starts != 0) {
-      const auto start = static_cast<std::size_t>(std::countr_zero(starts));
+      const std::size_t start = LowestBit(starts);
       starts &= starts - 1;
       Gap& g = *next;
       g.offset = offset + start;
       g.column = column + start;
       g.position = position + start;
       if (ends != 0) {
-        g.blanks = static_cast<std::size_t>(std::countr_zero(ends)) - start;
+        g.blanks = LowestBit(ends) - start;
         ends &= ends - 1;
       } else {
         run = chunk + start;  // it goes on into the next block
