@@ -93,7 +93,7 @@ void FlowSink::Verbatim(std::string_view line) {
 
 void FlowSink::Line(std::string_view line) {
   const bool first = lines_++ == 0;
-  const std::string& lead = first ? first_lead_ : rest_lead_;
+  const std::string_view lead = first ? first_lead_ : rest_lead_;
   // Most lines: the engine's blanks are the lead itself, and the line goes out as it is.
   if ((first ? first_blank_ : rest_blank_) && indent_.empty() && line.size() > lead.size() + 1 &&
       line.starts_with(lead)) {

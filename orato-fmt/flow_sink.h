@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "orato/flow/flow.h"
 #include "orato/orato-fmt/output_buffer.h"
@@ -42,8 +43,8 @@ class FlowSink final : public ParagraphSink, private flow::LineSink {
   FlowOptions options_;
   Flow flow_;
   std::string indent_;
-  std::string first_lead_;
-  std::string rest_lead_;
+  std::string_view first_lead_;  // the shape's views, which last until End
+  std::string_view rest_lead_;
   std::size_t first_columns_ = 0;
   std::size_t rest_columns_ = 0;
   bool first_blank_ = false;  // a lead of blanks alone, as the engine leaves room for it
