@@ -53,7 +53,9 @@ class CallbackLineSink final : public LineSink {
  public:
   explicit CallbackLineSink(std::function<void(std::string_view)> on_line)
       : on_line_(std::move(on_line)) {}
-  void Line(std::string_view line) override { on_line_(line.substr(0, line.size() - 1)); }
+  void Line(std::string_view line) override {
+    on_line_(std::string_view(line.data(), line.size() - 1));
+  }
 
  private:
   std::function<void(std::string_view)> on_line_;

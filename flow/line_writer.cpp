@@ -51,14 +51,34 @@ char* PutWidened(char* to, const char* from, const Gap* gap, const std::size_t* 
   return PutRun<in_blocks>(to, from + at, end - at);
 }
 
-// A lead is a few bytes as a rule, which a call to memcpy would outweigh.
+// A lead is a few bytes as a rule, which a call to memcpy or a loop would outweigh: up to
+// sixteen go as two copies of a fixed size, overlapping where the lead is shorter.
+template <std::size_t half>
+void PutEnds(char* to, const char* from, std::size_t n) noexcept {
+  char head[half];
+  char tail[half];
+  std::memcpy(head, from, half);
+  std::memcpy(tail, from + n - half, half);
+  std::memcpy(to, head, half);
+  std::memcpy(to + n - half, tail, half);
+}
 char* PutLead(char* to, std::string_view lead) noexcept {
-  if (lead.size() > kBlockBytes) {
-    std::memcpy(to, lead.data(), lead.size());
-    return to + lead.size();
+  const char* const from = lead.data();
+  const std::size_t n = lead.size();
+  if (n >= 8) {
+    if (n <= 16) {
+      PutEnds<8>(to, from, n);
+    } else {
+      std::memcpy(to, from, n);
+    }
+  } else if (n >= 4) {
+    PutEnds<4>(to, from, n);
+  } else if (n >= 2) {
+    PutEnds<2>(to, from, n);
+  } else if (n == 1) {
+    *to = *from;
   }
-  for (const char c : lead) *to++ = c;
-  return to;
+  return to + n;
 }
 
 // The line with no style and no escape: the bytes as they are, gaps widened, written

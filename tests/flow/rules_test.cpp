@@ -215,6 +215,18 @@ TEST(FlowOptionsTest, WidthsNearTheLargestHoldEverything) {
   }
 }
 
+TEST(FlowOptionsTest, LeadsOfEveryLengthAreWrittenWhole) {
+  // Short leads are copied in pieces of fixed sizes: letters that all differ show a piece
+  // put in the wrong place.
+  const std::string letters = "abcdefghijklmnopqrstu";
+  for (std::size_t length = 0; length <= letters.size(); ++length) {
+    const std::string prefix = letters.substr(0, length);
+    EXPECT_EQ(FlowLines({.width = 10, .prefix = prefix}, {Say("one two three"), SayLn()}),
+              (Lines{prefix + "one two", prefix + "three"}))
+        << "lead of " << length;
+  }
+}
+
 TEST(FlowOptionsTest, AnIndentTooLargeToHoldThrowsAndChangesNothing) {
   const auto sink = [](std::string_view) {};
   EXPECT_THROW(Flow(sink, {.indent = SIZE_MAX}), std::length_error);
