@@ -17,15 +17,16 @@ namespace orato {
 // the limit so far, which each code moves on by 2; its attribute byte is skipped whatever
 // it is. The codes counted are therefore always the first ones of the text.
 struct CodeCount {
-  std::uint8_t width = 0;  // what it counts for (0 counting as 1)
-  std::uint8_t codes = 0;  // counted so far
-  std::uint8_t next = 0;   // index from which the bytes are still to be looked at
+  int limit = 1;  // the width it counts for (0 counting as 1) and 2 for each code counted
+  int next = 0;   // index from which the bytes are still to be looked at
 
-  constexpr int Limit() const noexcept { return (width == 0 ? 1 : width) + 2 * codes; }
+  // Nothing counted yet, for width.
+  static constexpr CodeCount For(std::uint8_t width) noexcept { return {width == 0 ? 1 : width}; }
+
   // The effective width of the bytes counted: wider than 255 only where the whole text
   // fits anyway.
   constexpr std::uint8_t Width() const noexcept {
-    return static_cast<std::uint8_t>(std::min(Limit(), Text::kCapacity));
+    return static_cast<std::uint8_t>(std::min(limit, Text::kCapacity));
   }
 
   // Counts on through the first length bytes, of which those before `next` are as they
@@ -34,9 +35,8 @@ struct CodeCount {
   template <int kSpan, class Markers>
   void CountOn(int length, Markers markers) noexcept {
     // In locals, which the compiler keeps in registers, written back once.
-    int counted = codes;
-    int limit = Limit();
-    int end = std::min(length, limit);
+    int reach = limit;
+    int end = std::min(length, reach);
     int at = next;  // where the next code may start
     for (int from = at; from < end; from += kSpan) {
       std::uint64_t found = markers(from);
@@ -45,34 +45,29 @@ struct CodeCount {
       while (found != 0) {
         const int marker = from + std::countr_zero(found);
         if (marker >= end) {
-          codes = static_cast<std::uint8_t>(counted);
-          next = static_cast<std::uint8_t>(end);
+          limit = reach;
+          next = end;
           return;
         }
-        ++counted;
-        limit += 2;
-        end = std::min(length, limit);
+        reach += 2;
+        end = std::min(length, reach);
         at = marker + 2;
         // The marker and its attribute byte, whatever that is, are done with.
         const std::uint64_t bit = found & (~found + 1);
         found &= ~(bit | bit << 1);
       }
     }
-    codes = static_cast<std::uint8_t>(counted);
+    limit = reach;
     // 256 after a marker in the last byte; no byte can follow that one.
-    next = static_cast<std::uint8_t>(std::min(std::max(at, end), Text::kCapacity));
+    next = std::min(std::max(at, end), Text::kCapacity);
   }
 
   // CountOn over bytes joined to a text whose count has looked at all it can (next is at
-  // least the smaller of its old length and Limit), among which the only marker is at
+  // least the smaller of its old length and limit), among which the only marker is at
   // index marker, below length: the text's length now.
   constexpr void CountOnJoined(int length, int marker) noexcept {
-    int limit = Limit();
-    if (marker < limit) {
-      ++codes;
-      limit += 2;
-    }
-    next = static_cast<std::uint8_t>(std::max<int>(next, std::min(length, limit)));
+    if (marker < limit) limit += 2;
+    next = std::max(next, std::min(length, limit));
   }
 
   // The same through a text, a block at a time.
@@ -94,7 +89,7 @@ struct CodeCount {
 
 // The effective width of a text at width.
 inline std::uint8_t EffectiveWidthOf(const Text& text, std::uint8_t width) noexcept {
-  CodeCount count{width};
+  CodeCount count = CodeCount::For(width);
   count.CountOn(text);
   return count.Width();
 }

@@ -64,7 +64,7 @@ struct LineMap {
       return shift == 0 ? markers[word]
                         : markers[word] >> shift | markers[word + 1] << (64 - shift);
     };
-    CodeCount count{width};
+    CodeCount count = CodeCount::For(width);
     count.CountOn<64>(length, markers_from);
     return count.Width();
   }

@@ -75,19 +75,22 @@ bool IsBlank(const Text& t) noexcept {
 
 }  // namespace
 
+inline CodeCount SayOb::Counted() const noexcept {
+  return {counted_limit_, counted_next_};
+}
+
 void SayOb::CountBuffer(bool on) noexcept {
-  CodeCount count{width_};
-  if (on) count = {counted_width_, counted_codes_, counted_next_};
+  CodeCount count = on ? Counted() : CodeCount::For(width_);
   count.CountOn(buf_);
   counted_width_ = width_;
-  counted_codes_ = count.codes;
-  counted_next_ = count.next;
+  counted_limit_ = static_cast<std::int16_t>(count.limit);
+  counted_next_ = static_cast<std::uint8_t>(count.next);
   counted_length_ = static_cast<std::int16_t>(buf_.Length());
 }
 
 inline std::uint8_t SayOb::BufferWidth() noexcept {
   if (!CountHolds(buf_.Length())) CountBuffer(false);
-  return CodeCount{counted_width_, counted_codes_, counted_next_}.Width();
+  return Counted().Width();
 }
 
 void SayOb::FeedText(const Text& text) {
@@ -135,10 +138,10 @@ void SayOb::Join(const Text& text) {
   buf_.SetLength(joined);
   // The count goes on over what joined, so that Flush finds it ready.
   if (!codes && counted) {
-    CodeCount count{counted_width_, counted_codes_, counted_next_};
+    CodeCount count = Counted();
     count.CountOnJoined(joined, marker);
-    counted_codes_ = count.codes;
-    counted_next_ = count.next;
+    counted_limit_ = static_cast<std::int16_t>(count.limit);
+    counted_next_ = static_cast<std::uint8_t>(count.next);
     counted_length_ = static_cast<std::int16_t>(joined);
   } else {
     CountBuffer(counted);
@@ -192,10 +195,10 @@ int SayOb::CountedWidthBefore(int n) const noexcept {
   const std::uint8_t* const bytes = buf_.Bytes();
   if (n > 0 && bytes[n - 1] == kMarker) return -1;
   const int end = counted_next_ < buf_.Length() ? counted_next_ : buf_.Length();
-  CodeCount count{counted_width_, counted_codes_};
+  CodeCount count = Counted();
   for (int p = n; p < end; ++p) {
     if (bytes[p] == kMarker) {
-      --count.codes;
+      count.limit -= 2;
       ++p;
     }
   }

@@ -12,6 +12,8 @@
 
 namespace orato {
 
+struct CodeCount;
+
 class SayOb : public TextLine {
  public:
   // First byte of an attribute code; the attribute byte follows it.
@@ -119,6 +121,7 @@ class SayOb : public TextLine {
     return length == counted_length_ && counted_width_ == width_;
   }
   void ForgetCount() noexcept { counted_length_ = -1; }
+  CodeCount Counted() const noexcept;
   // Counts the buffer on from where a count that holds for its first bytes stopped, or
   // anew.
   void CountBuffer(bool on) noexcept;
@@ -145,7 +148,7 @@ class SayOb : public TextLine {
 
   // The count (a CodeCount of formatter/effective_width.h) and what it holds for.
   std::uint8_t counted_width_ = 0;
-  std::uint8_t counted_codes_ = 0;
+  std::int16_t counted_limit_ = 1;
   std::uint8_t counted_next_ = 0;
   std::int16_t counted_length_ = -1;  // none
 };
