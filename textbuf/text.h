@@ -16,21 +16,26 @@ class Text {
  public:
   static constexpr int kCapacity = 255;
 
-  constexpr Text() noexcept = default;
+  constexpr Text() noexcept { Clear(); }
   // Implicit, so that literals can be passed wherever a text is expected.
   constexpr Text(const char* s) noexcept {  // NOLINT(google-explicit-constructor)
+    Clear();
     while (len_ < kCapacity && s[len_] != '\0') {
       bytes_[len_] = static_cast<std::uint8_t>(s[len_]);
       ++len_;
     }
   }
   constexpr Text(std::string_view s) noexcept {  // NOLINT(google-explicit-constructor)
+    Clear();
     Assign(s.data(), s.size());
   }
   // As a string_view: more than 255 bytes are cut like any text.
   Text(const std::string& s) noexcept  // NOLINT(google-explicit-constructor)
       : Text(std::string_view(s)) {}
-  constexpr Text(const char* s, std::size_t n) noexcept { Assign(s, n); }
+  constexpr Text(const char* s, std::size_t n) noexcept {
+    Clear();
+    Assign(s, n);
+  }
 
   [[nodiscard]] static constexpr Text Char(std::uint8_t c) noexcept {
     Text t;
@@ -126,6 +131,22 @@ class Text {
   }
 
  private:
+  static constexpr std::uint8_t kZeroBlock[16] = {};
+
+  // Every byte zero, the length too. At run time in 16 stores of a block of zeros: the
+  // compiler would make the zeroing of the members a string instruction, which costs more
+  // to start than a short text takes to fill.
+  constexpr void Clear() noexcept {
+    if (!std::is_constant_evaluated()) {
+#pragma GCC unroll 16
+      for (int i = 0; i < static_cast<int>(sizeof(Text)); i += 16)
+        std::memcpy(reinterpret_cast<unsigned char*>(this) + i, kZeroBlock, 16);
+      return;
+    }
+    len_ = 0;
+    for (std::uint8_t& b : bytes_) b = 0;
+  }
+
   constexpr void Assign(const char* s, std::size_t n) noexcept {
     len_ = static_cast<std::uint8_t>(n > kCapacity ? kCapacity : n);
     if (!std::is_constant_evaluated()) {
@@ -169,11 +190,14 @@ class Text {
     }
   }
 
-  std::uint8_t len_ = 0;
-  std::uint8_t bytes_[kCapacity] = {};
+  // Set by Clear in every constructor.
+  std::uint8_t len_;
+  std::uint8_t bytes_[kCapacity];
 };
 
 static_assert(sizeof(Text) == 256);
+// Clear writes its bytes whole.
+static_assert(std::is_trivially_copyable_v<Text>);
 
 // Position of the leftmost occurrence of needle in haystack, or 0. The empty text is
 // found at position 1 of any non-empty text and not at all in the empty text.
