@@ -118,12 +118,13 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
   if (count == 0) return;
   const std::size_t start = bytes_.size();
   FlatBuffer<char>::CopyFew(bytes_.Extend(count), bytes, count);
+  const std::size_t size = start + count;
   // Printable ASCII: a cluster and a column each, and never part of the cluster before,
   // unless that one begins with a prepended mark, which is not ASCII.
   if (ascii && (open_ == kNone || static_cast<unsigned char>(bytes_[open_]) < 0x80)) {
     columns_ += count;
     positions_ += count;
-    open_ = bytes_.size() - 1;
+    open_ = size - 1;
     open_columns_ = 1;
     tail_wide_ = false;
     return;
@@ -144,7 +145,7 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
   }
   const auto* const data = reinterpret_cast<const unsigned char*>(bytes_.data());
   const unsigned char* p = data + at;
-  const unsigned char* const end = data + bytes_.size();
+  const unsigned char* const end = data + size;
   // Gaps take the position as it stands: no piece begins within the glyphs.
   const std::size_t lift = positions_ - columns_;
   std::size_t columns = columns_;
@@ -163,8 +164,9 @@ void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bo
       bits = glyph::BitsOf(c);
       if (q < end) next = glyph::At(q, end);
     }
-    if ((before & bits) != 0)
+    if ((before & bits) != 0) {
       PushGap(static_cast<std::size_t>(p - data), 0, columns, columns + lift);
+    }
     before = (bits >> 1) & may_end;
     columns += bits & glyph::kColumnsMask;
     if (q == end) break;
