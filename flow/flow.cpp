@@ -227,7 +227,7 @@ void Flow::SetOptions(Options options) {
   const std::size_t width = std::max<std::size_t>(options_.width, 1);
   line_widths_[0] = width - first;
   line_widths_[1] = width - hanging;
-  sentence_join_ = options_.sentence_spacing == SentenceSpacing::kOne ? 1 : 2;
+  sentence_extra_ = options_.sentence_spacing == SentenceSpacing::kOne ? 0 : 1;
 }
 
 std::size_t Flow::LineWidth() const noexcept {
@@ -235,7 +235,8 @@ std::size_t Flow::LineWidth() const noexcept {
 }
 
 std::size_t Flow::JoinBlanks() const noexcept {
-  return ends_sentence_ ? sentence_join_ : 1;
+  // Without a branch: whether a sentence ended is as good as random.
+  return 1 + (static_cast<std::size_t>(ends_sentence_) & sentence_extra_);
 }
 
 void Flow::Say(std::string_view text) {
