@@ -483,10 +483,10 @@ void Flow::BreakFullLines(bool paragraph_ends) {
 }
 
 void Flow::WriteLine(const flow::Split& split, bool justify) {
-  const flow::Widening widening =
-      justify ? justifier_.Justify(pending_.Gaps().first(split.line_gaps), split.line_columns,
-                                   LineWidth(), forward_)
-              : flow::Widening{};
+  const flow::Widening widening = justify
+                                      ? justifier_.Plan(pending_.Gaps().first(split.line_gaps),
+                                                        split.line_columns, LineWidth(), forward_)
+                                      : flow::Widening{};
   const flow::LineLead lead{lines_ == 0 ? lead_first_ : lead_other_, lead_empty_};
   const std::size_t length =
       flow::RenderLine(pending_, split, widening, lead, options_.colour, line_style_, line_);

@@ -88,44 +88,24 @@ Count BlankByBlankPass(std::span<const Gap> gaps, std::span<std::size_t> extra, 
   return inserted;
 }
 
-// Of g blanks met in a pass, n < g more go in: in front of the blanks met as numbers
-// below x >= 1, ceil((x - 1) n / g) of them, which is floor((x n + lift) / g) with
-// lift = g - 1 - n and also 0 for x = 0.
+// SmallShare for any g.
 struct Share {
   std::size_t n;
   std::size_t lift;
   std::size_t g;
   std::size_t Of(std::size_t x) const noexcept { return (x * n + lift) / g; }
 };
-// The same by multiplication where g is below 2^10: with c = ceil(2^32 / g),
-// floor(y / g) = floor(y c / 2^32) for every y below 2^21 (32 >= 21 + 10 bits), and
-// y = x n + lift is below g^2 + g; (x n + lift) c is then x (n c) + lift c.
-constexpr std::size_t kSmallBlanks = 1u << 10;
-struct SmallShare {
-  std::uint64_t step;
-  std::uint64_t base;
-  SmallShare(std::size_t n, std::size_t lift, std::size_t g) noexcept {
-    const std::uint64_t c = ((std::uint64_t{1} << 32) + g - 1) / g;
-    step = n * c;
-    base = lift * c;
-  }
-  std::size_t Of(std::size_t x) const noexcept {
-    return static_cast<std::size_t>((x * step + base) >> 32);
-  }
-};
 
-// The pass over the gaps by share. fresh: nothing added yet, so that extra is written
-// without being read.
-template <bool fresh, class Shares>
+// The pass over the gaps by share.
+template <class Shares>
 void SpreadOverGaps(const Gap* gap, std::size_t* add, std::size_t count, bool forward,
                     Shares share) noexcept {
   std::size_t met = 0;    // blanks met up to the gap's last
   std::size_t given = 0;  // insertions in front of them
   auto give = [&](std::size_t k) {
-    const std::size_t before = fresh ? 0 : add[k];
-    met += gap[k].blanks + before;
+    met += gap[k].blanks + add[k];
     const std::size_t upto = share.Of(met);
-    add[k] = before + (upto - given);
+    add[k] += upto - given;
     given = upto;
   };
   if (forward) {
@@ -149,9 +129,9 @@ Count WholePass(std::span<const Gap> gaps, std::span<std::size_t> extra, std::si
   if (n < g) {
     const std::size_t lift = g - 1 - n;
     if (g < kSmallBlanks) {
-      SpreadOverGaps<false>(gap, add, count, forward, SmallShare(n, lift, g));
+      SpreadOverGaps(gap, add, count, forward, SmallShare(n, lift, g));
     } else {
-      SpreadOverGaps<false>(gap, add, count, forward, Share{n, lift, g});
+      SpreadOverGaps(gap, add, count, forward, Share{n, lift, g});
     }
     return static_cast<Count>(n);
   }
@@ -165,33 +145,39 @@ Count WholePass(std::span<const Gap> gaps, std::span<std::size_t> extra, std::si
 }
 
 // The common line in one go: no paragraph indent in front and fewer blanks to add than it
-// has, so that a single WholePass takes it to the width. False where that is not so,
-// extra untouched.
-bool OneWholePass(std::span<const Gap> gaps, std::span<std::size_t> extra, std::size_t n,
-                  bool forward) noexcept {
+// has, so that a single WholePass takes it to the width. Inactive where that is not so.
+PassShares OnePass(std::span<const Gap> gaps, std::size_t n, bool forward) noexcept {
   const Gap* const gap = gaps.data();
-  std::size_t* const add = extra.data();
   const std::size_t count = gaps.size();
   // RangeOf's test for the indent, with nothing added yet.
   for (std::size_t k = 0; k < count && 1 + gap[k].position <= 3; ++k) {
-    if (gap[k].blanks >= 5) return false;
+    if (gap[k].blanks >= 5) return {};
   }
   std::size_t g = 0;
   for (std::size_t k = 0; k < count; ++k) g += gap[k].blanks;
-  if (n >= g || g >= kSmallBlanks) return false;
-  SpreadOverGaps<true>(gap, add, count, forward, SmallShare(n, g - 1 - n, g));
-  return true;
+  if (n >= g || g >= kSmallBlanks) return {};
+  return PassShares(n, g, forward);
 }
 
 }  // namespace
 
 Widening Justifier::Justify(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
                             bool& forward) {
+  Widening w = Plan(gaps, columns, width, forward);
+  if (!w.shares.Active()) return w;
+  std::size_t* const add = extra_.data();
+  for (std::size_t k = 0; k < gaps.size(); ++k) add[k] = w.shares.Next(gaps[k].blanks);
+  return {{add, gaps.size()}, w.total, {}};
+}
+
+Widening Justifier::Plan(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
+                         bool& forward) {
   const std::span<std::size_t> extra = Room(gaps.size());
   if (columns >= width || gaps.empty()) return {};
-  if (OneWholePass(gaps, extra, width - columns, forward)) {
+  const PassShares shares = OnePass(gaps, width - columns, forward);
+  if (shares.Active()) {
     forward = !forward;
-    return {extra, width - columns};
+    return {{}, width - columns, shares};
   }
   return Passes(gaps, extra, columns, width, forward, true);
 }
@@ -236,7 +222,7 @@ Widening Justifier::Passes(std::span<const Gap> gaps, std::span<std::size_t> ext
     if (fruitless == 2) break;
   }
   forward = direction;
-  return {extra, added};
+  return {extra, added, {}};
 }
 
 }  // namespace orato::flow

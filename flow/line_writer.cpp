@@ -36,19 +36,48 @@ char* PutRun(char* to, const char* from, std::size_t n) noexcept {
   return to + n;
 }
 
-// The bytes up to end, each gap that justification widens followed by its extra blanks.
-template <bool in_blocks>
-char* PutWidened(char* to, const char* from, const Gap* gap, const std::size_t* extra,
-                 std::size_t count, std::size_t end) noexcept {
+// The extra blanks of a Widening, gap by gap: from per_gap, or from shares in a direction
+// known when the code is made.
+struct PerGap {
+  const std::size_t* next;
+  std::size_t Next(std::size_t /*blanks*/) noexcept { return *next++; }
+};
+template <bool forward>
+struct Shares {
+  PassShares shares;
+  std::size_t Next(std::size_t blanks) noexcept { return shares.Next<forward>(blanks); }
+};
+
+// The bytes up to end, each of the count gaps that justification widens followed by the
+// extra blanks that `extra` gives for it, read gap by gap.
+template <bool in_blocks, class Extra>
+char* PutWidened(char* to, const char* from, const Gap* gap, std::size_t count, std::size_t end,
+                 Extra extra) noexcept {
   std::size_t at = 0;
   for (std::size_t k = 0; k < count; ++k) {
-    if (extra[k] == 0) continue;
+    const std::size_t blanks = extra.Next(gap[k].blanks);
+    if (blanks == 0) continue;
     const std::size_t cut = gap[k].offset;
     to = PutRun<in_blocks>(to, from + at, cut - at);
-    to = PutBlanks(to, extra[k]);
+    to = PutBlanks(to, blanks);
     at = cut;
   }
   return PutRun<in_blocks>(to, from + at, end - at);
+}
+
+template <bool in_blocks>
+char* PutWidened(char* to, const char* from, std::span<const Gap> gaps, std::size_t end,
+                 const Widening& widening) noexcept {
+  if (widening.shares.Active()) {
+    if (widening.shares.Forward()) {
+      return PutWidened<in_blocks>(to, from, gaps.data(), gaps.size(), end,
+                                   Shares<true>{widening.shares});
+    }
+    return PutWidened<in_blocks>(to, from, gaps.data(), gaps.size(), end,
+                                 Shares<false>{widening.shares});
+  }
+  const std::size_t count = widening.per_gap.empty() ? 0 : gaps.size();
+  return PutWidened<in_blocks>(to, from, gaps.data(), count, end, PerGap{widening.per_gap.data()});
 }
 
 // A lead is a few bytes as a rule, which a call to memcpy or a loop would outweigh: up to
@@ -89,15 +118,12 @@ std::size_t RenderPlain(std::string_view bytes, std::span<const Gap> gaps, std::
   if (out.size() < need) out.resize(std::max(need, out.capacity()));
   // Locals, as every byte written through a char pointer might otherwise have changed them.
   char* const line = out.data();
-  const Gap* const gap = gaps.data();
-  const std::size_t count = widening.per_gap.empty() ? 0 : gaps.size();
-  const std::size_t* const extra = widening.per_gap.data();
   char* to = PutLead(line, lead);
   // Every run ends by the line's end: in blocks where the bytes go on a block past it.
   if (end <= kMostBlockLine && bytes.size() >= end + kBlockBytes - 1) {
-    to = PutWidened<true>(to, bytes.data(), gap, extra, count, end);
+    to = PutWidened<true>(to, bytes.data(), gaps, end, widening);
   } else {
-    to = PutWidened<false>(to, bytes.data(), gap, extra, count, end);
+    to = PutWidened<false>(to, bytes.data(), gaps, end, widening);
   }
   *to++ = '\n';
   return static_cast<std::size_t>(to - line);
@@ -112,7 +138,10 @@ std::size_t RenderPlain(std::string_view bytes, std::span<const Gap> gaps, std::
   const std::string_view bytes = pending.Bytes();
   const std::size_t gap_count = gaps.size();
   out.assign(lead_bytes);
-  auto extra = [&](std::size_t k) {
+  // Read for every gap in turn, as shares must be.
+  PassShares shares = widening.shares;
+  auto extra = [&](std::size_t k, std::size_t blanks) {
+    if (shares.Active()) return shares.Next(blanks);
     return widening.per_gap.empty() ? std::size_t{0} : widening.per_gap[k];
   };
   Style shown;  // what the terminal shows: each line begins plain
@@ -149,6 +178,7 @@ std::size_t RenderPlain(std::string_view bytes, std::span<const Gap> gaps, std::
   };
   for (std::size_t k = 0; k < gap_count; ++k) {
     const Gap& g = gaps[k];
+    const std::size_t added = extra(k, g.blanks);
     text_to(g.offset);
     if (g.blanks == 0) continue;
     const Style left = running;
@@ -158,7 +188,7 @@ std::size_t RenderPlain(std::string_view bytes, std::span<const Gap> gaps, std::
       if (marks[j].kind == Mark::Kind::kStyle) right = marks[j].style;
     }
     show(left == right ? left : Style());
-    out.append(g.blanks + extra(k), ' ');
+    out.append(g.blanks + added, ' ');
     while (mi < marks.size() && marks[mi].offset <= g.End()) apply(marks[mi++]);
     at = g.End();
   }
