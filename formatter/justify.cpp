@@ -76,12 +76,12 @@ struct LineMap {
 
   // The indexes of the blanks, ascending, into `at`; gives their count.
   int Blanks(std::uint8_t* at) const noexcept {
-    int count = 0;
+    std::uint8_t* out = at;
     for (int k = 0; k * 64 < length; ++k) {
       for (std::uint64_t bits = blanks[k]; bits != 0; bits &= bits - 1)
-        at[count++] = static_cast<std::uint8_t>(k * 64 + std::countr_zero(bits));
+        *out++ = static_cast<std::uint8_t>(k * 64 + std::countr_zero(bits));
     }
-    return count;
+    return static_cast<int>(out - at);
   }
 };
 
