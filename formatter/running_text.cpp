@@ -164,10 +164,10 @@ void SayOb::JoinCopyOf(const Text& text) {
 }
 
 void SayOb::Flush() {
-  FlushFull();
+  FlushIfFull();
 }
 
-[[gnu::always_inline]] inline void SayOb::FlushFull() {
+[[gnu::always_inline]] inline void SayOb::FlushIfFull() {
   // The effective width is never less than the width: no need to count codes below it;
   // and a buffer counted to its end is within its effective width.
   if (buf_.Length() <= width_ || (CountHolds(buf_.Length()) && counted_next_ == buf_.Length()))
@@ -255,7 +255,7 @@ Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
 void SayOb::Say(const Text& text) {
   if (&text != &buf_ && IsPlainWord(text)) {
     JoinPiece(text, false);
-    FlushFull();
+    FlushIfFull();
     return;
   }
   SayPiece(text);
@@ -275,7 +275,7 @@ void SayOb::SayPiece(const Text& text) {
   }
   if (scan.indent) EndParagraph();
   JoinPiece(text, scan.codes);
-  FlushFull();
+  FlushIfFull();
 }
 
 void SayOb::EndParagraph() {

@@ -140,7 +140,7 @@ class SayOb : public TextLine {
   // Join of a piece that is not the buffer, codes saying whether it holds any, and Flush,
   // inline where pieces come in turn.
   void JoinPiece(const Text& text, bool codes);
-  void FlushFull();
+  void FlushIfFull();
   // Join of a piece that does not fit whole, after join blanks.
   void JoinCut(const Text& text, int join);
   // Flush once the buffer may be wider than its effective width.
