@@ -153,8 +153,13 @@ PassShares OnePass(std::span<const Gap> gaps, std::size_t n, bool forward) noexc
   for (std::size_t k = 0; k < count && 1 + gap[k].position <= 3; ++k) {
     if (gap[k].blanks >= 5) return {};
   }
+  // Four gaps a turn: the loop's own count and test were most of its cost.
   std::size_t g = 0;
-  for (std::size_t k = 0; k < count; ++k) g += gap[k].blanks;
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    g += gap[k].blanks + gap[k + 1].blanks + gap[k + 2].blanks + gap[k + 3].blanks;
+  }
+  for (; k < count; ++k) g += gap[k].blanks;
   if (n >= g || g >= kSmallBlanks) return {};
   return PassShares(n, g, forward);
 }
