@@ -34,8 +34,17 @@ void LineBadness::SetWidth(std::size_t width) {
   unit_ = Square(std::min<std::size_t>(width, 4096));
   full_ = kLine * unit_;
   even_ = (kLine + kSpread) * unit_;
+  loose_ = (kLine + std::min(kLoose, kUnwidened)) * unit_;
+  doubled_[0] = (kLine + kLoose * 4) * unit_;
+  doubled_[1] = (kLine + kSpread * 3 + kLoose * 4) * unit_;
+  wide_ = kWide * unit_;
+  unwidened_.resize(kTabled + 1);
+  for (std::size_t slack = 1; slack <= std::min(width, kTabled); ++slack) {
+    unwidened_[slack] = (kLine + kUnwidened) * unit_ + (kUnwidenedSlack + 1) * Square(slack);
+  }
   if (width < 2 || !table_.empty()) return;
   table_.resize((kTabled + 1) * (kTabled + 1));
+  weights_.resize(table_.size());
   probe_.resize(kTabled);
   for (std::size_t k = 0; k < kTabled; ++k) {
     // Far from the line's start, where no gap can be the paragraph indent.
@@ -76,6 +85,29 @@ LineBadness::Spacing LineBadness::SpacingOf(std::size_t blanks, std::size_t slac
         static_cast<std::uint8_t>(std::max<std::size_t>(s.wide, std::min<std::size_t>(wide, 255)));
   }
   return s;
+}
+
+const LineBadness::Weights& LineBadness::Weigh(std::size_t slack,
+                                               std::size_t blanks) const noexcept {
+  const Spacing s = SpacingOf(blanks, slack);
+  Weights& w = weights_[slack * (kTabled + 1) + blanks];
+  // As Weighed works them out, but for the wide gaps that the doubled blanks make.
+  const auto weight = [&](bool doubled, bool many) {
+    const std::size_t largest = doubled ? 2 + 2 * std::size_t{s.most} : 1 + std::size_t{s.most};
+    const std::size_t smallest = 1 + std::size_t{s.fewest};
+    const std::size_t spread = many ? largest - std::min(largest, smallest) : 0;
+    const std::size_t beyond = largest > 2 ? largest - 2 : 0;
+    const double units = kLine + kSpread * AsDouble(spread) + kLoose * Square(beyond) +
+                         kWide * AsDouble(std::size_t{s.wide});
+    return static_cast<std::uint32_t>(units);
+  };
+  for (const bool many : {false, true}) {
+    w.even[many] = weight(false, many);
+    w.doubled[many] = weight(true, many);
+  }
+  w.per_double = s.most >= 1 ? static_cast<std::uint32_t>(kWide) : 0;
+  w.known = true;
+  return w;
 }
 
 double LineBadness::Weighed(std::size_t columns, std::size_t gaps, std::size_t blanks,
@@ -214,34 +246,42 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   const std::size_t breaks = gaps.size() + 1;  // break j + 1 is at gap j
   const std::size_t end = breaks;              // the paragraph's end, as a break
 
-  // Where a line that ends at each break ends, and where one that begins there begins.
+  // Where a line that ends at each break ends, and what one that begins there begins with.
   ends_.resize(breaks + 1);
-  starts_.resize(breaks);
-  starts_[0] = {};
-  for (std::size_t k = 0; k < gaps.size(); ++k) {
-    ends_[k + 1] = gaps[k].column;
-    starts_[k + 1] = {.column = gaps[k].column + gaps[k].blanks,
-                      .blanks_before = starts_[k].blanks_before + gaps[k].blanks};
-  }
+  for (std::size_t k = 0; k < gaps.size(); ++k) ends_[k + 1] = gaps[k].column;
   ends_[end] = pending.Columns();
+  column_.resize(breaks);
+  blanks_before_.resize(breaks);
+  blank_base_.resize(breaks);
+  first_.resize(breaks);
+  first_end_.resize(breaks);
+  kind_.resize(breaks);
+  odd_before_.resize(breaks + 1);
   cut_rest_.resize(breaks);
   cuts_.resize(breaks);
   cut_cost_.resize(breaks);
+  odd_before_[0] = 0;
   for (std::size_t j = 0; j < breaks; ++j) {
-    LineStart& s = starts_[j];
+    const std::size_t column = j == 0 ? 0 : gaps[j - 1].column + gaps[j - 1].blanks;
+    const std::size_t before = j == 0 ? 0 : blanks_before_[j - 1] + gaps[j - 1].blanks;
     std::size_t b = j + 1;
     // Gaps where the line begins (an indent, blanks behind characters of no width) go
     // with its first word.
     std::size_t leading = 0;
-    while (b < end && ends_[b] <= s.column) leading += gaps[b++ - 1].blanks;
-    s.leading = leading;
-    s.blank_cut = leading >= width;
-    s.first_end = b;
-    s.first = ends_[b] - s.column;
-    s.same_word = j > 0 && starts_[j - 1].first_end == b;
+    while (b < end && ends_[b] <= column) leading += gaps[b++ - 1].blanks;
+    const std::size_t first = ends_[b] - column;
+    const bool same_word = j > 0 && first_end_[j - 1] == b;
+    column_[j] = column;
+    blanks_before_[j] = before;
+    blank_base_[j] = before + leading;
+    first_[j] = first;
+    first_end_[j] = b;
+    kind_[j] =
+        static_cast<std::uint8_t>((same_word ? kSameWord : 0) | (leading >= width ? kBlankCut : 0));
+    odd_before_[j + 1] = odd_before_[j] + (first > width || same_word ? 1 : 0);
     cuts_[j] = 0;
     cut_cost_[j] = 0;
-    std::size_t rest = s.first;
+    std::size_t rest = first;
     if (rest > width && long_words_ == LongWords::kCut) {
       // Cut where each line is full, as HardCut will.
       std::size_t at = j == 0 ? 0 : gaps[j - 1].End();
@@ -259,82 +299,69 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
 
   cost_.assign(breaks + 1, kUnreached);
   from_.resize(breaks + 1);
+  window_.resize(breaks + 1);
   fitting_.reserve(breaks);
   cost_[0] = 0;
+  window_[0] = 0;
+  std::size_t head = 0;
+  std::size_t tail = 1;
+  std::size_t fullest = 0;  // the first break whose line to b fits
+  std::size_t loosest = 0;  // and the first from which the lines are loose
   for (std::size_t b = 1; b <= end; ++b) {
     const bool last = b == end;
     const std::size_t end_at = ends_[b];
-    const std::size_t blanks_to = starts_[b - 1].blanks_before;
+    const std::size_t blanks_to = blanks_before_[b - 1];
+    while (fullest < b && end_at - column_[fullest] > width) ++fullest;
+    loosest = std::max(loosest, fullest);
+    while (loosest < b && LineBadness::IsTight(width + column_[loosest] - end_at,
+                                               blanks_to - blank_base_[loosest])) {
+      ++loosest;
+    }
     double best = kUnreached;
     std::size_t from = 0;
-    for (std::size_t j = b; j-- > 0;) {
-      const LineStart& s = starts_[j];
-      const std::size_t columns = end_at - s.column;
-      if (columns == 0) {
-        // No empty lines, but the greedy rule's one in front of a word that does not fit
-        // behind the blanks where the line begins.
-        if (b == j + 1 && b < end && gaps[j].blanks > 0 && s.first > width &&
-            Better(cost_[j] + badness_(0, 0, 0, last), j, best, from)) {
-          best = cost_[j] + badness_(0, 0, 0, last);
+    if (!last && end_at > column_[b - 1] &&
+        odd_before_[b] == odd_before_[fullest > 0 ? fullest - 1 : 0]) {
+      // The common case: every line from fullest on fits and begins with a word that
+      // does, and none from further back fits. The tight lines, all of them; then the
+      // loose ones, shortest last, while the least cost before one and its floor, which
+      // neither fall, could still beat the best.
+      const double* const cost = cost_.data();
+      const std::size_t* const column = column_.data();
+      const std::size_t* const blank_base = blank_base_.data();
+      const std::size_t* const first_end = first_end_.data();
+      for (std::size_t j = fullest; j < loosest; ++j) {
+        const double weighed =
+            cost[j] +
+            badness_.Tight(width + column[j] - end_at, b - first_end[j], blanks_to - blank_base[j]);
+        if (weighed <= best) {  // of equal ones, the latest
+          best = weighed;
           from = j;
         }
-        continue;
       }
-      if (s.first > width) {
-        // The blanks of the gaps inside the line: those after break j up to gap b - 1.
-        const std::size_t blanks = blanks_to - s.blanks_before - s.leading;
-        const std::size_t inner = b > s.first_end ? b - s.first_end : 0;
-        double badness;
-        // A word wider than the line begins this one, and no earlier line can hold it,
-        // unless it begins with the same word.
-        bool fits = false;
-        if (long_words_ == LongWords::kCut) {
-          const std::size_t cut_columns = columns - s.first + cut_rest_[j];
-          if (s.blank_cut) {
-            fits = false;  // its first cut would hold blanks only
-          } else if (cut_rest_[j] == 0) {
-            // The cuts take the word whole (a wide character wider than the line): its
-            // line ends with them, and the next begins after its gap.
-            fits = b == s.first_end;
-            badness = cut_cost_[j] + (last ? badness_(0, 0, 0, true) : 0);
-          } else {
-            fits = cut_columns <= width;
-            badness = cut_cost_[j] + badness_(cut_columns, inner, blanks, last);
+      if (loosest < b) {
+        while (window_[head] < loosest) ++head;
+        const std::size_t* cheapest = window_.data() + head;
+        for (std::size_t j = loosest; j < b; ++j) {
+          while (*cheapest < j) ++cheapest;
+          const std::size_t slack = width + column[j] - end_at;
+          const double floor = badness_.LooseFloor(slack);
+          if (cost[*cheapest] + floor > best) break;
+          if (cost[j] + floor > best) continue;
+          const double weighed =
+              cost[j] + badness_.Loose(slack, b - first_end[j], blanks_to - blank_base[j]);
+          if (weighed <= best) {
+            best = weighed;
+            from = j;
           }
-        } else {
-          fits = b == s.first_end;
-          badness = badness_(columns, inner, blanks, last);
         }
-        if (fits && Better(cost_[j] + badness, j, best, from)) {
-          best = cost_[j] + badness;
-          from = j;
-        }
-        if (s.same_word) continue;
-        break;
       }
-      if (columns > width) {
-        if (s.same_word) continue;
-        break;
-      }
-      fitting_.push_back(j);
+    } else {
+      WeighGenerally(pending, width, b, best, from);
     }
-    // The fullest lines first: a good one found early spares weighing most of the rest.
-    for (auto at = fitting_.rbegin(); at != fitting_.rend(); ++at) {
-      const std::size_t j = *at;
-      const LineStart& s = starts_[j];
-      const std::size_t columns = end_at - s.column;
-      const std::size_t blanks = blanks_to - s.blanks_before - s.leading;
-      if (cost_[j] + (last ? 0 : badness_.Least(columns, blanks)) > best) continue;
-      const double badness =
-          cost_[j] + badness_(columns, b > s.first_end ? b - s.first_end : 0, blanks, last);
-      if (Better(badness, j, best, from)) {
-        best = badness;
-        from = j;
-      }
-    }
-    fitting_.clear();
     cost_[b] = best;
     from_[b] = from;
+    while (tail > head && cost_[window_[tail - 1]] >= best) --tail;
+    window_[tail++] = b;
   }
 
   plan_.clear();
@@ -343,10 +370,85 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   for (std::size_t b = end; b > 0;) {
     const std::size_t j = from_[b];
     // The empty line in front of a word too wide for the indent cuts nothing.
-    const std::size_t cuts = ends_[b] == starts_[j].column ? 0 : cuts_[j];
+    const std::size_t cuts = ends_[b] == column_[j] ? 0 : cuts_[j];
     plan_.push_back({b == end ? kToEnd : b - 1, cuts, cuts > 0 && cut_rest_[j] == 0});
     b = j;
   }
+}
+
+void BestFitBreaker::WeighGenerally(const PendingLine& pending, std::size_t width, std::size_t b,
+                                    double& best, std::size_t& from) {
+  const auto gaps = pending.Gaps();
+  const std::size_t end = gaps.size() + 1;
+  const bool last = b == end;
+  const std::size_t end_at = ends_[b];
+  const std::size_t blanks_to = blanks_before_[b - 1];
+  for (std::size_t j = b; j-- > 0;) {
+    const std::size_t columns = end_at - column_[j];
+    const std::size_t first = first_[j];
+    const bool same_word = (kind_[j] & kSameWord) != 0;
+    if (columns == 0) {
+      // No empty lines, but the greedy rule's one in front of a word that does not fit
+      // behind the blanks where the line begins.
+      if (b == j + 1 && b < end && gaps[j].blanks > 0 && first > width &&
+          Better(cost_[j] + badness_(0, 0, 0, last), j, best, from)) {
+        best = cost_[j] + badness_(0, 0, 0, last);
+        from = j;
+      }
+      continue;
+    }
+    if (first > width) {
+      // The blanks of the gaps inside the line: those after break j up to gap b - 1.
+      const std::size_t blanks = blanks_to - blank_base_[j];
+      const std::size_t inner = b > first_end_[j] ? b - first_end_[j] : 0;
+      double badness;
+      // A word wider than the line begins this one, and no earlier line can hold it,
+      // unless it begins with the same word.
+      bool fits = false;
+      if (long_words_ == LongWords::kCut) {
+        const std::size_t cut_columns = columns - first + cut_rest_[j];
+        if ((kind_[j] & kBlankCut) != 0) {
+          fits = false;  // its first cut would hold blanks only
+        } else if (cut_rest_[j] == 0) {
+          // The cuts take the word whole (a wide character wider than the line): its
+          // line ends with them, and the next begins after its gap.
+          fits = b == first_end_[j];
+          badness = cut_cost_[j] + (last ? badness_(0, 0, 0, true) : 0);
+        } else {
+          fits = cut_columns <= width;
+          badness = cut_cost_[j] + badness_(cut_columns, inner, blanks, last);
+        }
+      } else {
+        fits = b == first_end_[j];
+        badness = badness_(columns, inner, blanks, last);
+      }
+      if (fits && Better(cost_[j] + badness, j, best, from)) {
+        best = cost_[j] + badness;
+        from = j;
+      }
+      if (same_word) continue;
+      break;
+    }
+    if (columns > width) {
+      if (same_word) continue;
+      break;
+    }
+    fitting_.push_back(j);
+  }
+  // The fullest lines first: a good one found early spares weighing most of the rest.
+  for (auto at = fitting_.rbegin(); at != fitting_.rend(); ++at) {
+    const std::size_t j = *at;
+    const std::size_t columns = end_at - column_[j];
+    const std::size_t blanks = blanks_to - blank_base_[j];
+    if (cost_[j] + (last ? 0 : badness_.Least(columns, blanks)) > best) continue;
+    const double badness =
+        cost_[j] + badness_(columns, b > first_end_[j] ? b - first_end_[j] : 0, blanks, last);
+    if (Better(badness, j, best, from)) {
+      best = badness;
+      from = j;
+    }
+  }
+  fitting_.clear();
 }
 
 }  // namespace orato::flow

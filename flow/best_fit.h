@@ -64,6 +64,42 @@ class LineBadness {
     }
     return Weighed(columns, gaps, blanks, last);
   }
+  // The same figure for a line that is not the last and fits, `slack` columns short,
+  // as the breaker weighs several lines to each break. Tight: fewer columns to fill than
+  // it has blanks, or none; one pass of the justifier's at most.
+  double Tight(std::size_t slack, std::size_t gaps, std::size_t blanks) const noexcept {
+    if (gaps > blanks) return (*this)(width_ - slack, gaps, blanks, false);  // wide breaks
+    const std::size_t doubles = blanks - gaps;
+    const double square = static_cast<double>(static_cast<std::int64_t>(slack * slack));
+    if (doubles == 0 || slack == 0) {
+      return (gaps > 1 && (slack > 0 || doubles > 0) ? even_ : full_) + square;
+    }
+    return doubled_[gaps > 1] + wide_ * static_cast<double>(static_cast<std::int64_t>(doubles)) +
+           square;
+  }
+  // Loose: the rest, from a table where one holds it.
+  double Loose(std::size_t slack, std::size_t gaps, std::size_t blanks) const noexcept {
+    if (slack <= kTabled) {
+      if (blanks < 2) return unwidened_[slack];
+      if (gaps > 0) {
+        const Weights& w = WeightsOf(slack, blanks);
+        const std::size_t weight =
+            blanks > gaps ? w.doubled[gaps > 1] + w.per_double * (blanks - gaps) : w.even[gaps > 1];
+        return static_cast<double>(static_cast<std::int64_t>(weight)) * unit_ +
+               static_cast<double>(static_cast<std::int64_t>(slack * slack));
+      }
+    }
+    return (*this)(width_ - slack, gaps, blanks, false);
+  }
+  static bool IsTight(std::size_t slack, std::size_t blanks) noexcept {
+    return slack < blanks || slack == 0;
+  }
+  // Below Loose, and never less for a line of more slack.
+  double LooseFloor(std::size_t slack) const noexcept {
+    const double d =
+        static_cast<double>(static_cast<std::int64_t>(std::min<std::size_t>(slack, 4096)));
+    return loose_ + d * d;
+  }
   // What a line of `columns` with `blanks` inside that is not the last costs at least:
   // where the passes need more than one round, some gap takes two blanks or more.
   double Least(std::size_t columns, std::size_t blanks) const noexcept {
@@ -72,6 +108,13 @@ class LineBadness {
     if (slack < blanks || slack == 0) return full_ + d * d;
     if (blanks < 2) return (kLine + kUnwidened) * unit_ + (kUnwidenedSlack + 1) * d * d;
     return (kLine + kLoose) * unit_ + d * d;
+  }
+  // Below Fitting, and never less for a line that begins later at the same break (its
+  // slack grows and its blanks do not): Least, with the lesser of its loose lines' figures.
+  double Floor(std::size_t slack, std::size_t blanks) const noexcept {
+    const double d =
+        static_cast<double>(static_cast<std::int64_t>(std::min<std::size_t>(slack, 4096)));
+    return (slack < blanks || slack == 0 ? full_ : loose_) + d * d;
   }
   // What a hard cut costs on top of its line's badness: as much as an empty line's
   // slack. Cuts are forced by a word's width, so this never changes a choice; it keeps
@@ -97,19 +140,38 @@ class LineBadness {
   static constexpr double kUnwidened = 32;  // a line the passes leave short
   static constexpr double kUnwidenedSlack = 800;  // and per square of the share it lacks
 
+  // The weights of a line whose blanks stand in gaps of one (even) or some of two
+  // (doubled, then per_double more for each such gap), one gap or more: in whole units, so
+  // that they hold at any width. For slack not below the blanks, and two blanks or more.
+  struct Weights {
+    std::uint32_t even[2] = {};
+    std::uint32_t doubled[2] = {};
+    std::uint32_t per_double = 0;
+    bool known = false;
+  };
   Spacing SpacingOf(std::size_t blanks, std::size_t slack) const noexcept;
+  const Weights& WeightsOf(std::size_t slack, std::size_t blanks) const noexcept {
+    const Weights& w = weights_[slack * (kTabled + 1) + blanks];
+    return w.known ? w : Weigh(slack, blanks);
+  }
+  const Weights& Weigh(std::size_t slack, std::size_t blanks) const noexcept;
   double Weighed(std::size_t columns, std::size_t gaps, std::size_t blanks,
                  bool last) const noexcept;
 
   std::size_t width_ = 0;
-  double unit_ = 0;  // the square of the width, capped: the scale of every weight
-  double full_ = 0;  // a line, full or not widened, with even gaps
-  double even_ = 0;  // a line one pass widens: its gaps differ by a blank
+  double unit_ = 0;         // the square of the width, capped: the scale of every weight
+  double full_ = 0;         // a line, full or not widened, with even gaps
+  double even_ = 0;         // a line one pass widens: its gaps differ by a blank
+  double loose_ = 0;        // one the passes widen twice, or cannot widen, at least
+  double doubled_[2] = {};  // one pass widens, with gaps of two: one gap, more than one
+  double wide_ = 0;         // and for each gap of two
   // Spacing for slack not below the blanks, as the passes leave it, found when first
   // asked for; slack and blanks up to kTabled.
   static constexpr std::size_t kTabled = 128;
   std::size_t tabled_ = 0;
   mutable std::vector<Spacing> table_;
+  mutable std::vector<Weights> weights_;
+  std::vector<double> unwidened_;  // by slack up to kTabled, for a line of fewer than two blanks
   mutable std::vector<Gap> probe_;
   mutable Justifier justifier_;
 };
@@ -145,23 +207,31 @@ class BestFitBreaker final : public BreakChooser {
 
   LongWords long_words_;
   LineBadness badness_;
-  // A line that begins at a break: before the text (0) or after gap j - 1 (j).
-  struct LineStart {
-    std::size_t column = 0;         // where it begins
-    std::size_t first = 0;          // the columns of its first word
-    std::size_t first_end = 0;      // the break at that word's end
-    std::size_t blanks_before = 0;  // the blanks of the gaps before it
-    std::size_t leading = 0;        // those of the gaps where it begins, which stay as they are
-    bool same_word = false;         // a line from the break before begins with that word too
-    bool blank_cut = false;         // blanks in front of the word fill a line
-  };
-  // The dynamic programme, by break; a line that ends at break b ends at ends_[b].
-  std::vector<LineStart> starts_;
+  // Weighs the lines to break b where the common way may not: a first word wider than
+  // the line, an empty line, a word that lines from two breaks begin with.
+  void WeighGenerally(const PendingLine& pending, std::size_t width, std::size_t b, double& best,
+                      std::size_t& from);
+
+  // The dynamic programme, flat by break: a line that ends at break b ends at ends_[b];
+  // one that begins at break j (before the text, or after gap j - 1) begins at
+  // column_[j], with a first word of first_[j] columns that ends at break first_end_[j].
   std::vector<std::size_t> ends_;
-  std::vector<std::size_t> cut_rest_;  // the first word's columns left after its cuts
-  std::vector<std::uint32_t> cuts_;    // the cuts it needs
+  std::vector<std::size_t> column_;
+  std::vector<std::size_t> blanks_before_;  // the blanks of the gaps before it
+  std::vector<std::size_t> blank_base_;     // and of those where it begins, which stay
+  std::vector<std::size_t> first_;
+  std::vector<std::size_t> first_end_;
+  static constexpr std::uint8_t kSameWord = 1;  // a line from the break before begins with it too
+  static constexpr std::uint8_t kBlankCut = 2;  // blanks in front of the word fill a line
+  std::vector<std::uint8_t> kind_;
+  std::vector<std::size_t> odd_before_;  // the breaks before that only WeighGenerally weighs
+  std::vector<std::size_t> cut_rest_;    // the first word's columns left after its cuts
+  std::vector<std::uint32_t> cuts_;      // the cuts it needs
   std::vector<double> cut_cost_;
   std::vector<double> cost_;
+  // The breaks of the loose lines to the break being weighed whose cost is below that of
+  // every later one, in order: the first is the cheapest.
+  std::vector<std::size_t> window_;
   std::vector<std::size_t> from_;
   std::vector<std::size_t> fitting_;  // the lines to a break that fit, to be weighed
   std::vector<Line> plan_;            // in reverse: the next line last
