@@ -145,7 +145,7 @@ Count WholePass(std::span<const Gap> gaps, std::span<std::size_t> extra, std::si
 }
 
 // The common line in one go: no paragraph indent in front and fewer blanks to add than it
-// has, so that a single WholePass takes it to the width. Inactive where that is not so.
+// has, so that a single whole pass takes it to the width. Inactive where that is not so.
 PassShares OnePass(std::span<const Gap> gaps, std::size_t n, bool forward) noexcept {
   const Gap* const gap = gaps.data();
   const std::size_t count = gaps.size();
