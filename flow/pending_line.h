@@ -83,6 +83,13 @@ class PendingLine {
     // A width near the largest stays the largest, as every text fits it.
     return codes >= kNone - width ? kNone : width + codes;
   }
+  // Positions() > ClassicWidth(width), mostly without counting: each piece counted adds as
+  // much to the limit as to the positions, and a piece counts when it begins before column
+  // `width`; so columns past the width pass it, and columns short of it do not.
+  bool PastClassicWidth(std::size_t width) const noexcept {
+    if (columns_ != width) return columns_ > width;
+    return positions_ > ClassicWidth(width);
+  }
   // A piece begins at this byte.
   bool PieceStartsAt(std::size_t offset) const noexcept;
 

@@ -1,0 +1,95 @@
+// The pending text's classic measure beside the classic rule worked out from the positions
+// of the pieces' codes, and its shortcut beside the measure, through pieces added and lines
+// taken away.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "orato/flow/line_breaker.h"
+#include "orato/flow/pending_line.h"
+
+namespace orato::flow {
+namespace {
+
+struct Code {
+  std::size_t offset;
+  std::size_t position;  // of its first byte
+};
+
+// The classic rule: a code counts while its first byte stands within the limit so far, and
+// each one counted moves the limit on by two, up to the largest width.
+std::size_t ClassicRule(const std::vector<Code>& codes, std::size_t width) {
+  std::size_t limit = width;
+  for (const Code& c : codes) {
+    if (c.position + 1 > limit) break;
+    limit = limit < SIZE_MAX - 2 ? limit + 2 : SIZE_MAX;
+  }
+  return limit;
+}
+
+TEST(PendingLineTest, TheClassicMeasureAndItsShortcutKeepTheClassicRule) {
+  std::mt19937 rng(11);
+  const auto pick = [&](std::size_t lo, std::size_t hi) {
+    return std::uniform_int_distribution<std::size_t>(lo, hi)(rng);
+  };
+  PendingLine p;
+  std::vector<Code> codes;
+  std::size_t held = 0;
+  for (int step = 0; step < 4000; ++step) {
+    const std::size_t kind = pick(0, 9);
+    if (kind < 5) {
+      const std::size_t join = p.Bytes().empty() ? 0 : pick(0, 2);
+      const std::string word(pick(1, 8), 'w');
+      codes.push_back({p.Bytes().size() + join, p.Positions() + join});
+      p.AddJoinedWord(join, word.data(), word.size());
+    } else if (kind < 7) {
+      codes.push_back({p.Bytes().size(), p.Positions()});
+      p.BeginPiece();
+      const std::string text =
+          std::string(pick(0, 2), ' ') + "ab cd" + std::string(pick(0, 2), ' ');
+      held = 0;
+      p.AddAsciiText(text.data(), text.size(), held);
+    } else if (kind < 8) {
+      // Blanks, or a piece with nothing in it yet, whose code stands at the end.
+      if (pick(0, 1) == 0) {
+        p.AddBlanks(pick(1, 3));
+      } else {
+        codes.push_back({p.Bytes().size(), p.Positions()});
+        p.BeginPiece();
+      }
+    } else if (!p.Gaps().empty()) {
+      const Split split = SplitAtGap(p, pick(0, p.Gaps().size() - 1));
+      const std::size_t before = p.Positions();
+      p.Drop(split);
+      const std::size_t shift = before - p.Positions();
+      std::vector<Code> left;
+      for (const Code& c : codes) {
+        if (c.offset >= split.rest) left.push_back({c.offset - split.rest, c.position - shift});
+      }
+      codes = left;
+    }
+    const std::size_t most = p.Columns() + 4;
+    for (const std::size_t width : {std::size_t{1}, most / 2, most, SIZE_MAX - 3, SIZE_MAX}) {
+      for (std::size_t w = width; w <= width + 2 && w >= width; ++w) {
+        ASSERT_EQ(p.ClassicWidth(w), ClassicRule(codes, w)) << "step " << step << ", width " << w;
+        ASSERT_EQ(p.PastClassicWidth(w), p.Positions() > ClassicRule(codes, w))
+            << "step " << step << ", width " << w;
+      }
+    }
+    for (std::size_t w = 1; w <= most; ++w) {
+      ASSERT_EQ(p.PastClassicWidth(w), p.Positions() > ClassicRule(codes, w))
+          << "step " << step << ", width " << w;
+    }
+    if (p.Bytes().size() > 300) {
+      p.Clear();
+      codes.clear();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orato::flow
