@@ -34,14 +34,11 @@ void LineBadness::SetWidth(std::size_t width) {
   unit_ = Square(std::min<std::size_t>(width, 4096));
   full_ = kLine * unit_;
   even_ = (kLine + kSpread) * unit_;
-  loose_ = (kLine + std::min(kLoose, kUnwidened)) * unit_;
+  widened_ = (kLine + kLoose) * unit_;
+  unwidened_ = (kLine + kUnwidened) * unit_;
   doubled_[0] = (kLine + kLoose * 4) * unit_;
   doubled_[1] = (kLine + kSpread * 3 + kLoose * 4) * unit_;
   wide_ = kWide * unit_;
-  unwidened_.resize(kTabled + 1);
-  for (std::size_t slack = 1; slack <= std::min(width, kTabled); ++slack) {
-    unwidened_[slack] = (kLine + kUnwidened) * unit_ + (kUnwidenedSlack + 1) * Square(slack);
-  }
   if (width < 2 || !table_.empty()) return;
   table_.resize((kTabled + 1) * (kTabled + 1));
   weights_.resize(table_.size());
@@ -279,10 +276,12 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
     kind_[j] =
         static_cast<std::uint8_t>((same_word ? kSameWord : 0) | (leading >= width ? kBlankCut : 0));
     odd_before_[j + 1] = odd_before_[j] + (first > width || same_word ? 1 : 0);
+    if (first <= width) continue;
+    // Only a first word wider than the line is cut.
     cuts_[j] = 0;
     cut_cost_[j] = 0;
     std::size_t rest = first;
-    if (rest > width && long_words_ == LongWords::kCut) {
+    if (long_words_ == LongWords::kCut) {
       // Cut where each line is full, as HardCut will.
       std::size_t at = j == 0 ? 0 : gaps[j - 1].End();
       while (rest > width) {
@@ -297,7 +296,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
     cut_rest_[j] = rest;
   }
 
-  cost_.assign(breaks + 1, kUnreached);
+  cost_.resize(breaks + 1);
   from_.resize(breaks + 1);
   window_.resize(breaks + 1);
   fitting_.reserve(breaks);
@@ -305,8 +304,9 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   window_[0] = 0;
   std::size_t head = 0;
   std::size_t tail = 1;
-  std::size_t fullest = 0;  // the first break whose line to b fits
-  std::size_t loosest = 0;  // and the first from which the lines are loose
+  std::size_t fullest = 0;    // the first break whose line to b fits
+  std::size_t loosest = 0;    // and the first from which the lines are loose
+  std::size_t unwidened = 0;  // and hold fewer than two blanks
   for (std::size_t b = 1; b <= end; ++b) {
     const bool last = b == end;
     const std::size_t end_at = ends_[b];
@@ -317,6 +317,8 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
                                                blanks_to - blank_base_[loosest])) {
       ++loosest;
     }
+    unwidened = std::max(unwidened, loosest);
+    while (unwidened < b && blanks_to - blank_base_[unwidened] >= 2) ++unwidened;
     double best = kUnreached;
     std::size_t from = 0;
     if (!last && end_at > column_[b - 1] &&
@@ -341,14 +343,24 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
       if (loosest < b) {
         while (window_[head] < loosest) ++head;
         const std::size_t* cheapest = window_.data() + head;
-        for (std::size_t j = loosest; j < b; ++j) {
+        for (std::size_t j = loosest; j < unwidened; ++j) {
           while (*cheapest < j) ++cheapest;
           const std::size_t slack = width + column[j] - end_at;
-          const double floor = badness_.LooseFloor(slack);
+          const double floor = badness_.WidenedFloor(slack);
           if (cost[*cheapest] + floor > best) break;
           if (cost[j] + floor > best) continue;
           const double weighed =
               cost[j] + badness_.Loose(slack, b - first_end[j], blanks_to - blank_base[j]);
+          if (weighed <= best) {
+            best = weighed;
+            from = j;
+          }
+        }
+        for (std::size_t j = unwidened; j < b; ++j) {
+          while (*cheapest < j) ++cheapest;
+          const double badness = badness_.Unwidened(width + column[j] - end_at);
+          if (cost[*cheapest] + badness > best) break;
+          const double weighed = cost[j] + badness;
           if (weighed <= best) {
             best = weighed;
             from = j;
@@ -370,7 +382,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   for (std::size_t b = end; b > 0;) {
     const std::size_t j = from_[b];
     // The empty line in front of a word too wide for the indent cuts nothing.
-    const std::size_t cuts = ends_[b] == column_[j] ? 0 : cuts_[j];
+    const std::size_t cuts = ends_[b] == column_[j] || first_[j] <= width ? 0 : cuts_[j];
     plan_.push_back({b == end ? kToEnd : b - 1, cuts, cuts > 0 && cut_rest_[j] == 0});
     b = j;
   }

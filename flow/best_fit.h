@@ -80,7 +80,7 @@ class LineBadness {
   // Loose: the rest, from a table where one holds it.
   double Loose(std::size_t slack, std::size_t gaps, std::size_t blanks) const noexcept {
     if (slack <= kTabled) {
-      if (blanks < 2) return unwidened_[slack];
+      if (blanks < 2) return Unwidened(slack);
       if (gaps > 0) {
         const Weights& w = WeightsOf(slack, blanks);
         const std::size_t weight =
@@ -94,12 +94,12 @@ class LineBadness {
   static bool IsTight(std::size_t slack, std::size_t blanks) noexcept {
     return slack < blanks || slack == 0;
   }
-  // Below Loose, and never less for a line of more slack.
-  double LooseFloor(std::size_t slack) const noexcept {
-    const double d =
-        static_cast<double>(static_cast<std::int64_t>(std::min<std::size_t>(slack, 4096)));
-    return loose_ + d * d;
+  // Loose with fewer than two blanks, which the passes cannot widen: more for more slack.
+  double Unwidened(std::size_t slack) const noexcept {
+    return unwidened_ + (kUnwidenedSlack + 1) * CappedSquare(slack);
   }
+  // Below Loose with two blanks or more, and never less for more slack.
+  double WidenedFloor(std::size_t slack) const noexcept { return widened_ + CappedSquare(slack); }
   // What a line of `columns` with `blanks` inside that is not the last costs at least:
   // where the passes need more than one round, some gap takes two blanks or more.
   double Least(std::size_t columns, std::size_t blanks) const noexcept {
@@ -108,13 +108,6 @@ class LineBadness {
     if (slack < blanks || slack == 0) return full_ + d * d;
     if (blanks < 2) return (kLine + kUnwidened) * unit_ + (kUnwidenedSlack + 1) * d * d;
     return (kLine + kLoose) * unit_ + d * d;
-  }
-  // Below Fitting, and never less for a line that begins later at the same break (its
-  // slack grows and its blanks do not): Least, with the lesser of its loose lines' figures.
-  double Floor(std::size_t slack, std::size_t blanks) const noexcept {
-    const double d =
-        static_cast<double>(static_cast<std::int64_t>(std::min<std::size_t>(slack, 4096)));
-    return (slack < blanks || slack == 0 ? full_ : loose_) + d * d;
   }
   // What a hard cut costs on top of its line's badness: as much as an empty line's
   // slack. Cuts are forced by a word's width, so this never changes a choice; it keeps
@@ -149,6 +142,11 @@ class LineBadness {
     std::uint32_t per_double = 0;
     bool known = false;
   };
+  static double CappedSquare(std::size_t slack) noexcept {
+    const double d =
+        static_cast<double>(static_cast<std::int64_t>(std::min<std::size_t>(slack, 4096)));
+    return d * d;
+  }
   Spacing SpacingOf(std::size_t blanks, std::size_t slack) const noexcept;
   const Weights& WeightsOf(std::size_t slack, std::size_t blanks) const noexcept {
     const Weights& w = weights_[slack * (kTabled + 1) + blanks];
@@ -162,7 +160,8 @@ class LineBadness {
   double unit_ = 0;         // the square of the width, capped: the scale of every weight
   double full_ = 0;         // a line, full or not widened, with even gaps
   double even_ = 0;         // a line one pass widens: its gaps differ by a blank
-  double loose_ = 0;        // one the passes widen twice, or cannot widen, at least
+  double widened_ = 0;      // a line the passes widen twice, at least
+  double unwidened_ = 0;    // one they cannot widen, less its slack
   double doubled_[2] = {};  // one pass widens, with gaps of two: one gap, more than one
   double wide_ = 0;         // and for each gap of two
   // Spacing for slack not below the blanks, as the passes leave it, found when first
@@ -171,7 +170,6 @@ class LineBadness {
   std::size_t tabled_ = 0;
   mutable std::vector<Spacing> table_;
   mutable std::vector<Weights> weights_;
-  std::vector<double> unwidened_;  // by slack up to kTabled, for a line of fewer than two blanks
   mutable std::vector<Gap> probe_;
   mutable Justifier justifier_;
 };

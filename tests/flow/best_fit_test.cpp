@@ -137,6 +137,34 @@ TEST(BestFitTest, WritesBreaksOfTheLeastBadnessTheQuadraticRuleFinds) {
   }
 }
 
+// The breaker weighs the lines that fit by the short ways; each gives the plain figure,
+// and the floor it stops by lies below it: on both sides of the table's edge, with gaps
+// of two, with more gaps than blanks (breaks between wide characters).
+TEST(BestFitTest, LineFiguresOfTheShortWaysAreThePlainOnes) {
+  for (const std::size_t width : {1, 2, 7, 40, 70, 127, 128, 129, 300}) {
+    const flow::LineBadness badness(width);
+    for (std::size_t slack = 0; slack <= width; ++slack) {
+      for (std::size_t blanks = 0; blanks <= std::min<std::size_t>(width, 48); ++blanks) {
+        // Blanks stand in gaps: none without one.
+        for (std::size_t gaps = blanks > 0 ? 1 : 0; gaps <= blanks + 2; ++gaps) {
+          const double plain = badness(width - slack, gaps, blanks, false);
+          const auto where = "width " + std::to_string(width) + ", slack " + std::to_string(slack) +
+                             ", " + std::to_string(gaps) + " gaps, " + std::to_string(blanks) +
+                             " blanks";
+          if (flow::LineBadness::IsTight(slack, blanks)) {
+            ASSERT_EQ(badness.Tight(slack, gaps, blanks), plain) << where;
+          } else if (blanks < 2) {
+            ASSERT_EQ(badness.Unwidened(slack), plain) << where;
+          } else {
+            ASSERT_EQ(badness.Loose(slack, gaps, blanks), plain) << where;
+            ASSERT_LE(badness.WidenedFloor(slack), plain) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
 std::vector<std::string> Tokens(std::string_view line) {
   std::vector<std::string> tokens;
   std::size_t at = 0;
