@@ -24,12 +24,18 @@ char* PutBlanks(char* to, std::size_t n) noexcept {
   return to + n;
 }
 
-// n bytes of from at to; in_blocks: in whole blocks, up to a block more read and written.
+// n bytes of from at to; in_blocks: in whole blocks, at least one, up to a block more read
+// and written.
 template <bool in_blocks>
 char* PutRun(char* to, const char* from, std::size_t n) noexcept {
   if constexpr (in_blocks) {
-    CopyBlocks(reinterpret_cast<std::uint8_t*>(to), reinterpret_cast<const std::uint8_t*>(from),
-               static_cast<int>(n));
+    // Most runs are a word and its blanks: one block, taken without a test.
+    std::memcpy(to, from, kBlockBytes);
+    if (n > kBlockBytes) {
+      CopyBlocks(reinterpret_cast<std::uint8_t*>(to + kBlockBytes),
+                 reinterpret_cast<const std::uint8_t*>(from + kBlockBytes),
+                 static_cast<int>(n - kBlockBytes));
+    }
   } else if (n > 0) {  // from may be null where there are no bytes
     std::memcpy(to, from, n);
   }
@@ -120,7 +126,7 @@ std::size_t RenderPlain(std::string_view bytes, std::span<const Gap> gaps, std::
   char* const line = out.data();
   char* to = PutLead(line, lead);
   // Every run ends by the line's end: in blocks where the bytes go on a block past it.
-  if (end <= kMostBlockLine && bytes.size() >= end + kBlockBytes - 1) {
+  if (end <= kMostBlockLine && bytes.size() >= end + kBlockBytes) {
     to = PutWidened<true>(to, bytes.data(), gaps, end, widening);
   } else {
     to = PutWidened<false>(to, bytes.data(), gaps, end, widening);
