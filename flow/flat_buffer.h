@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <type_traits>
 
 namespace orato::flow {
@@ -100,6 +101,9 @@ class FlatBuffer {
   // free, so that each is moved a bounded number of times; otherwise a store twice as large.
   [[gnu::noinline]] void MakeRoom(std::size_t n) {
     const std::size_t live = size();
+    if (n > std::size_t(-1) / sizeof(T) - live) {
+      throw std::length_error("orato::flow: text too long");
+    }
     if (head_ > 0 && live + n <= capacity_ / 2) {
       std::memmove(store_.get(), data(), live * sizeof(T));
     } else {

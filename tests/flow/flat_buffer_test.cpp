@@ -6,7 +6,9 @@
 #include "tests/support/allocation_counter.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "orato/flow/flat_buffer.h"
@@ -68,6 +70,15 @@ TEST(FlatBufferTest, ASteadyRunOfAppendsAndDropsAllocatesNothingOnceWarm) {
   run(100000);
   EXPECT_EQ(testing::StopCountingAllocations(), 0);
   EXPECT_EQ(Contents(buffer), std::string(5, 'x'));
+}
+
+TEST(FlatBufferTest, RoomPastTheLargestSizeThrowsAndKeepsTheValues) {
+  FlatBuffer<char> buffer;
+  buffer.Append("abc", 3);
+  EXPECT_THROW(buffer.Extend(SIZE_MAX - 1), std::length_error);
+  FlatBuffer<std::uint64_t> wide;
+  EXPECT_THROW(wide.Extend(SIZE_MAX / 4), std::length_error);
+  EXPECT_EQ(Contents(buffer), "abc");
 }
 
 }  // namespace
