@@ -36,15 +36,21 @@ struct PieceScan {
   const std::uint8_t* const bytes = t.Bytes();
   const int length = t.Length();
   PieceScan scan;
-  unsigned markers = 0;
-  for (int block = 0; block < length; block += kBlockBytes) {
-    const BlockClass c = ClassifyTextBlock(bytes, block, length, '@');
-    if (block == 0) scan.indent = StartsWithIndent(c.blanks);
-    markers |= c.markers;
-    for (unsigned at = c.equal; at != 0; at &= at - 1) {
-      const int p = block + std::countr_zero(at);
+  if (length == 0) return scan;
+  // The blanks matter in the first block only.
+  const BlockClass first = ClassifyTextBlock(bytes, 0, length, '@');
+  scan.indent = StartsWithIndent(first.blanks);
+  unsigned markers = first.markers;
+  unsigned ats = first.equal;
+  for (int block = 0;;) {
+    for (; ats != 0; ats &= ats - 1) {
+      const int p = block + std::countr_zero(ats);
       if (p + 4 <= length && std::memcmp(bytes + p, kNewMark.Bytes(), 4) == 0) scan.marked = true;
     }
+    block += kBlockBytes;
+    if (block >= length) break;
+    markers |= TextByteMask(bytes, block, length, kMarkerByte);
+    ats = TextByteMask(bytes, block, length, '@');
   }
   scan.codes = markers != 0;
   return scan;
