@@ -49,8 +49,9 @@ struct PieceScan {
     }
     block += kBlockBytes;
     if (block >= length) break;
-    markers |= TextByteMask(bytes, block, length, kMarkerByte);
-    ats = TextByteMask(bytes, block, length, '@');
+    const BlockClass c = ClassifyTextBlock(bytes, block, length, '@');
+    markers |= c.markers;
+    ats = c.equal;
   }
   scan.codes = markers != 0;
   return scan;
