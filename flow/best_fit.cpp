@@ -346,11 +346,11 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
         for (std::size_t j = loosest; j < unwidened; ++j) {
           while (*cheapest < j) ++cheapest;
           const std::size_t slack = width + column[j] - end_at;
-          const double floor = badness_.WidenedFloor(slack);
+          const std::size_t blanks = blanks_to - blank_base[j];
+          const double floor = badness_.WidenedFloor(slack, blanks);
           if (cost[*cheapest] + floor > best) break;
           if (cost[j] + floor > best) continue;
-          const double weighed =
-              cost[j] + badness_.Loose(slack, b - first_end[j], blanks_to - blank_base[j]);
+          const double weighed = cost[j] + badness_.Loose(slack, b - first_end[j], blanks);
           if (weighed <= best) {
             best = weighed;
             from = j;

@@ -98,8 +98,16 @@ class LineBadness {
   double Unwidened(std::size_t slack) const noexcept {
     return unwidened_ + (kUnwidenedSlack + 1) * CappedSquare(slack);
   }
-  // Below Loose with two blanks or more, and never less for more slack.
-  double WidenedFloor(std::size_t slack) const noexcept { return widened_ + CappedSquare(slack); }
+  // Below Loose with two blanks or more, and never less for more slack and fewer blanks:
+  // some blank takes its share of the slack, rounded up, and two at least (a pass widens
+  // all blanks but one), so the widest gap is that share beyond two, or more.
+  double WidenedFloor(std::size_t slack, std::size_t blanks) const noexcept {
+    const auto capped = static_cast<std::uint32_t>(std::min<std::size_t>(slack, 1 << 20));
+    const auto share =
+        (capped + static_cast<std::uint32_t>(blanks) - 1) / static_cast<std::uint32_t>(blanks);
+    const std::size_t beyond = std::min<std::size_t>(std::max<std::size_t>(share, 2), 255) - 1;
+    return (kLine + kLoose * static_cast<double>(beyond * beyond)) * unit_ + CappedSquare(slack);
+  }
   // What a line of `columns` with `blanks` inside that is not the last costs at least:
   // where the passes need more than one round, some gap takes two blanks or more.
   double Least(std::size_t columns, std::size_t blanks) const noexcept {

@@ -144,9 +144,13 @@ TEST(BestFitTest, LineFiguresOfTheShortWaysAreThePlainOnes) {
   for (const std::size_t width : {1, 2, 7, 40, 70, 127, 128, 129, 300}) {
     const flow::LineBadness badness(width);
     for (std::size_t slack = 0; slack <= width; ++slack) {
-      for (std::size_t blanks = 0; blanks <= std::min<std::size_t>(width, 48); ++blanks) {
-        // Blanks stand in gaps: none without one.
-        for (std::size_t gaps = blanks > 0 ? 1 : 0; gaps <= blanks + 2; ++gaps) {
+      for (std::size_t blanks = 0; blanks <= std::min<std::size_t>(width, 130); ++blanks) {
+        // Blanks stand in gaps: none without one. Every count of them for a few blanks,
+        // a sample for more.
+        for (std::size_t gaps = blanks > 0 ? 1 : 0; gaps <= blanks + 2;
+             gaps = blanks <= 8 || gaps + 1 >= blanks - 1 ? gaps + 1
+                    : gaps < blanks / 2                   ? blanks / 2
+                                                          : blanks - 1) {
           const double plain = badness(width - slack, gaps, blanks, false);
           const auto where = "width " + std::to_string(width) + ", slack " + std::to_string(slack) +
                              ", " + std::to_string(gaps) + " gaps, " + std::to_string(blanks) +
@@ -157,7 +161,7 @@ TEST(BestFitTest, LineFiguresOfTheShortWaysAreThePlainOnes) {
             ASSERT_EQ(badness.Unwidened(slack), plain) << where;
           } else {
             ASSERT_EQ(badness.Loose(slack, gaps, blanks), plain) << where;
-            ASSERT_LE(badness.WidenedFloor(slack), plain) << where;
+            ASSERT_LE(badness.WidenedFloor(slack, blanks), plain) << where;
           }
         }
       }
