@@ -252,12 +252,9 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   blank_base_.resize(breaks);
   first_.resize(breaks);
   first_end_.resize(breaks);
-  kind_.resize(breaks);
-  odd_before_.resize(breaks + 1);
   cut_rest_.resize(breaks);
   cuts_.resize(breaks);
   cut_cost_.resize(breaks);
-  odd_before_[0] = 0;
   for (std::size_t j = 0; j < breaks; ++j) {
     const std::size_t column = j == 0 ? 0 : gaps[j - 1].column + gaps[j - 1].blanks;
     const std::size_t before = j == 0 ? 0 : blanks_before_[j - 1] + gaps[j - 1].blanks;
@@ -267,15 +264,11 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
     std::size_t leading = 0;
     while (b < end && ends_[b] <= column) leading += gaps[b++ - 1].blanks;
     const std::size_t first = ends_[b] - column;
-    const bool same_word = j > 0 && first_end_[j - 1] == b;
     column_[j] = column;
     blanks_before_[j] = before;
     blank_base_[j] = before + leading;
     first_[j] = first;
     first_end_[j] = b;
-    kind_[j] =
-        static_cast<std::uint8_t>((same_word ? kSameWord : 0) | (leading >= width ? kBlankCut : 0));
-    odd_before_[j + 1] = odd_before_[j] + (first > width || same_word ? 1 : 0);
     if (first <= width) continue;
     // Only a first word wider than the line is cut.
     cuts_[j] = 0;
@@ -304,6 +297,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   window_[0] = 0;
   std::size_t head = 0;
   std::size_t tail = 1;
+  std::size_t odd_end = 0;    // past the last break before b that only WeighGenerally weighs
   std::size_t fullest = 0;    // the first break whose line to b fits
   std::size_t loosest = 0;    // and the first from which the lines are loose
   std::size_t unwidened = 0;  // and hold fewer than two blanks
@@ -311,6 +305,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
     const bool last = b == end;
     const std::size_t end_at = ends_[b];
     const std::size_t blanks_to = blanks_before_[b - 1];
+    if (first_[b - 1] > width || SameWord(b - 1)) odd_end = b;
     while (fullest < b && end_at - column_[fullest] > width) ++fullest;
     loosest = std::max(loosest, fullest);
     while (loosest < b && LineBadness::IsTight(width + column_[loosest] - end_at,
@@ -321,8 +316,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
     while (unwidened < b && blanks_to - blank_base_[unwidened] >= 2) ++unwidened;
     double best = kUnreached;
     std::size_t from = 0;
-    if (!last && end_at > column_[b - 1] &&
-        odd_before_[b] == odd_before_[fullest > 0 ? fullest - 1 : 0]) {
+    if (!last && end_at > column_[b - 1] && odd_end <= (fullest > 0 ? fullest - 1 : 0)) {
       // The common case: every line from fullest on fits and begins with a word that
       // does, and none from further back fits. The tight lines, all of them; then the
       // loose ones, shortest last, while the least cost before one and its floor, which
@@ -398,7 +392,7 @@ void BestFitBreaker::WeighGenerally(const PendingLine& pending, std::size_t widt
   for (std::size_t j = b; j-- > 0;) {
     const std::size_t columns = end_at - column_[j];
     const std::size_t first = first_[j];
-    const bool same_word = (kind_[j] & kSameWord) != 0;
+    const bool same_word = SameWord(j);
     if (columns == 0) {
       // No empty lines, but the greedy rule's one in front of a word that does not fit
       // behind the blanks where the line begins.
@@ -419,7 +413,7 @@ void BestFitBreaker::WeighGenerally(const PendingLine& pending, std::size_t widt
       bool fits = false;
       if (long_words_ == LongWords::kCut) {
         const std::size_t cut_columns = columns - first + cut_rest_[j];
-        if ((kind_[j] & kBlankCut) != 0) {
+        if (blank_base_[j] - blanks_before_[j] >= width) {
           fits = false;  // its first cut would hold blanks only
         } else if (cut_rest_[j] == 0) {
           // The cuts take the word whole (a wide character wider than the line): its

@@ -227,12 +227,14 @@ class BestFitBreaker final : public BreakChooser {
   std::vector<std::size_t> blank_base_;     // and of those where it begins, which stay
   std::vector<std::size_t> first_;
   std::vector<std::size_t> first_end_;
-  static constexpr std::uint8_t kSameWord = 1;  // a line from the break before begins with it too
-  static constexpr std::uint8_t kBlankCut = 2;  // blanks in front of the word fill a line
-  std::vector<std::uint8_t> kind_;
-  std::vector<std::size_t> odd_before_;  // the breaks before that only WeighGenerally weighs
-  std::vector<std::size_t> cut_rest_;    // the first word's columns left after its cuts
-  std::vector<std::uint32_t> cuts_;      // the cuts it needs
+  // A line from the break before begins with the same word.
+  bool SameWord(std::size_t j) const noexcept {
+    return j > 0 && first_end_[j - 1] == first_end_[j];
+  }
+  // For a first word wider than the line only: its columns left after its cuts, the
+  // cuts it needs and what they cost.
+  std::vector<std::size_t> cut_rest_;
+  std::vector<std::uint32_t> cuts_;
   std::vector<double> cut_cost_;
   std::vector<double> cost_;
   // The breaks of the loose lines to the break being weighed whose cost is below that of
