@@ -1,5 +1,7 @@
 #include "tests/formatter/reference_rules.h"
 
+#include "orato/textbuf/text_functions.h"
+
 namespace orato::testing {
 namespace {
 
@@ -92,6 +94,29 @@ Text ReferenceCutLine(Text& buf, int e, int width, bool justify, bool& forward) 
   while (!buf.Empty() && buf.At(1) == kBlank) buf = buf.Copy(2, Text::kCapacity);
   ReferenceTrimEnd(buf);
   return line;
+}
+
+void ReferenceFeed(Text& buf, const Text& piece, std::uint8_t attr, int width, bool justify,
+                   bool& forward, std::vector<Text>& lines) {
+  int join = 0;
+  if (!buf.Empty()) {
+    int k = buf.Length();
+    if (k >= 2 && buf.At(k - 1) == kMarker) k -= 2;  // a code at the end is stepped over
+    join = k >= 1 && EndsSentence(buf.At(k)) ? 2 : 1;
+  }
+  for (int i = 0; i < join; ++i) buf += Text::Char(kBlank);
+  buf += Text::Char(kMarker);
+  buf += Text::Char(attr);
+  buf += piece;
+  ReferenceTrimEnd(buf);
+  // Each line cut at the effective width measured before it.
+  for (;;) {
+    if (buf.Length() <= width) return;
+    const int e = ReferenceEffectiveWidth(buf, width);
+    if (buf.Length() <= e) return;
+    lines.push_back(ReferenceCutLine(buf, e, width, justify, forward));
+    if (buf.Length() <= e) return;
+  }
 }
 
 }  // namespace orato::testing

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "orato/textbuf/text.h"
 
@@ -27,5 +28,11 @@ void ReferenceTrimEnd(Text& t);
 // CutLine of e on buf: the first line, justified, out of buf, whose rest loses its
 // leading and trailing blanks (ReferenceTrimEnd).
 Text ReferenceCutLine(Text& buf, int e, int width, bool justify, bool& forward);
+
+// A piece that starts no paragraph joined to buf in attribute attr (a blank, two after a
+// sentence's end, then the code and the piece, cut to 255 bytes, trailing blanks trimmed),
+// then each full line cut out of buf in turn onto lines, as Say does with it.
+void ReferenceFeed(Text& buf, const Text& piece, std::uint8_t attr, int width, bool justify,
+                   bool& forward, std::vector<Text>& lines);
 
 }  // namespace orato::testing

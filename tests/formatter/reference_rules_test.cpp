@@ -4,7 +4,8 @@
 // an indent, codes that passes push out of the width, codes whose attribute is a blank
 // or a marker, a marker cut off at the end, lines that take many passes or none. And the
 // effective width and the cut of a line out of the buffer, on the same kind of text; and
-// the lines of running text, justified as the plain rule justifies the same lines unjustified.
+// the lines of running text, justified as the plain rule justifies the same lines unjustified,
+// and cut where the plain rules cut them, piece after piece, whatever the width does between.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -203,6 +204,43 @@ TEST_F(FormatterTest, RunningTextIsJustifiedAsThePlainRuleJustifiesItsLines) {
                             : plain.lines[i];
       ASSERT_EQ(Shown(justified.lines[i]), Shown(want))
           << "round " << round << ", width " << width << ", line " << i;
+    }
+    ASSERT_EQ(ForwardPass, forward) << "round " << round;
+  }
+}
+
+TEST_F(FormatterTest, PiecesJoinAndLinesBreakAsThePlainRulesSay) {
+  // The formatter counts the buffer's codes on as pieces join it; the plain rules count
+  // them anew each time.
+  LineMaker make(20261225);
+  for (int round = 0; round < 2000; ++round) {
+    int width = make.Below(8) == 0 ? make.Below(256) : 10 + make.Below(70);
+    const bool justify = make.Below(3) != 0;
+    bool forward = make.Below(2) == 1;
+    ForwardPass = forward;
+    LineKeeper f{0, 0, 1, static_cast<std::uint8_t>(width), justify, 0x07, 0x07};
+    Text buf;
+    std::vector<Text> want;
+    for (int i = 1 + make.Below(80); i > 0; --i) {
+      Text piece = make.Line();
+      if (make.Below(4) != 0) piece.SetLength(1 + make.Below(12));
+      const int indent_at = Pos("     ", piece);
+      if (indent_at >= 1 && indent_at <= 3) continue;  // a paragraph's start
+      const int pick = make.Below(8);
+      const auto attr =
+          static_cast<std::uint8_t>(pick == 0 ? 0x20 : (pick == 1 ? 0x00 : make.Below(256)));
+      if (make.Below(30) == 0) {
+        width = make.Below(8) == 0 ? make.Below(256) : 10 + make.Below(70);
+        f.SetWidth(static_cast<std::uint8_t>(width));
+      }
+      f.SetAttr(attr);
+      f.Say(piece);
+      ReferenceFeed(buf, piece, attr, width, justify, forward, want);
+      ASSERT_EQ(Shown(f.Buf()), Shown(buf)) << "round " << round << ", width " << width;
+      ASSERT_EQ(f.lines.size(), want.size()) << "round " << round << ", width " << width;
+      if (!want.empty()) {
+        ASSERT_EQ(Shown(f.lines.back()), Shown(want.back())) << "round " << round;
+      }
     }
     ASSERT_EQ(ForwardPass, forward) << "round " << round;
   }
