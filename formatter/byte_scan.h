@@ -200,11 +200,17 @@ template <class B = Blocks>
 ORATO_BLOCK_OP std::uint64_t ByteWord(const std::uint8_t* bytes, int from, int length,
                                       std::uint8_t value) noexcept {
   const int left = length - from;
+  if (left >= 64) {  // the four blocks without a loop's test for each
+    return std::uint64_t{B::Equal(bytes + from, value)} |
+           std::uint64_t{B::Equal(bytes + from + 16, value)} << 16 |
+           std::uint64_t{B::Equal(bytes + from + 32, value)} << 32 |
+           std::uint64_t{B::Equal(bytes + from + 48, value)} << 48;
+  }
   if (left <= 0) return 0;
   std::uint64_t m = 0;
-  for (int i = 0; i < 64 && i < left; i += kBlockBytes)
+  for (int i = 0; i < left; i += kBlockBytes)
     m |= std::uint64_t{B::Equal(bytes + from + i, value)} << i;
-  return left >= 64 ? m : m & ((std::uint64_t{1} << left) - 1);
+  return m & ((std::uint64_t{1} << left) - 1);
 }
 
 // The position of the last blank (a 0x20 that does not follow a marker) among positions

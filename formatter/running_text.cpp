@@ -110,11 +110,11 @@ void SayOb::Join(const Text& text) {
     JoinCopyOf(text);
     return;
   }
-  JoinPiece(text, FindByte(text.Bytes(), 0, text.Length(), kMarker) >= 0);
+  (void)JoinPiece(text, FindByte(text.Bytes(), 0, text.Length(), kMarker) >= 0);
 }
 
 // Join, inline in the paths that take one word after another.
-[[gnu::always_inline]] inline void SayOb::JoinPiece(const Text& text, bool codes) {
+[[gnu::always_inline]] inline bool SayOb::JoinPiece(const Text& text, bool codes) {
   // Into the buffer: the same as appending the join blanks and the piece (a code and the
   // text) and keeping the first 255 bytes. Read before any byte is written, which the
   // compiler must otherwise assume may change them.
@@ -131,10 +131,7 @@ void SayOb::Join(const Text& text) {
     join = k >= 1 && EndsSentence(bytes[k - 1]) ? 2 : 1;
   }
   const int marker = length + join;  // of the piece's code
-  if (marker + 2 + n > Text::kCapacity - kBlockBytes) {
-    JoinCut(text, join);
-    return;
-  }
+  if (marker + 2 + n > Text::kCapacity - kBlockBytes) return JoinCut(text, join);
   // Everything fits, with room for copies in whole blocks.
   bytes[length] = kBlank;
   bytes[length + 1] = kBlank;
@@ -150,12 +147,13 @@ void SayOb::Join(const Text& text) {
     counted_limit_ = static_cast<std::int16_t>(count.limit);
     counted_next_ = static_cast<std::uint8_t>(count.next);
     counted_length_ = static_cast<std::int16_t>(joined);
-  } else {
-    CountBuffer(counted);
+    return count.next == joined;
   }
+  CountBuffer(counted);
+  return counted_next_ == buf_.Length();
 }
 
-void SayOb::JoinCut(const Text& text, int join) {
+bool SayOb::JoinCut(const Text& text, int join) {
   const bool counted = CountHolds(buf_.Length());
   for (int i = 0; i < join; ++i) PutByte(buf_, kBlank);
   PutByte(buf_, kMarker);
@@ -163,6 +161,7 @@ void SayOb::JoinCut(const Text& text, int join) {
   AppendText(text);
   buf_.SetLength(EndWithoutBlanks(buf_.Bytes(), 0, buf_.Length()));
   CountBuffer(counted);
+  return counted_next_ == buf_.Length();
 }
 
 void SayOb::JoinCopyOf(const Text& text) {
@@ -175,10 +174,8 @@ void SayOb::Flush() {
 }
 
 [[gnu::always_inline]] inline void SayOb::FlushIfFull() {
-  // The effective width is never less than the width: no need to count codes below it;
-  // and a buffer counted to its end is within its effective width.
-  if (buf_.Length() <= width_ || (CountHolds(buf_.Length()) && counted_next_ == buf_.Length()))
-    return;
+  // A buffer counted to its end is within its effective width.
+  if (CountHolds(buf_.Length()) && counted_next_ == buf_.Length()) return;
   FlushLines();
 }
 
@@ -186,6 +183,7 @@ void SayOb::FlushLines() {
   // Ends once the buffer is within the width measured in the same step, even if it was
   // measured with codes that have just left with the line.
   for (;;) {
+    // The effective width is never less than the width: no need to count codes below it.
     if (buf_.Length() <= width_) break;
     const std::uint8_t e = BufferWidth();
     if (buf_.Length() <= e) break;
@@ -261,8 +259,9 @@ Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
 
 void SayOb::Say(const Text& text) {
   if (&text != &buf_ && IsPlainWord(text)) {
-    JoinPiece(text, false);
-    FlushIfFull();
+    // One test of the count, which a line fails once, where a test of the width first
+    // would be mispredicted as the line grows.
+    if (!JoinPiece(text, false)) FlushLines();
     return;
   }
   SayPiece(text);
@@ -281,8 +280,7 @@ void SayOb::SayPiece(const Text& text) {
     return;
   }
   if (scan.indent) EndParagraph();
-  JoinPiece(text, scan.codes);
-  FlushIfFull();
+  if (!JoinPiece(text, scan.codes)) FlushLines();
 }
 
 void SayOb::EndParagraph() {

@@ -137,12 +137,13 @@ class SayOb : public TextLine {
   // Say and Join of a copy of the text: of the buffer itself, or to replace the mark.
   void SayCopyOf(const Text& text);
   void JoinCopyOf(const Text& text);
-  // Join of a piece that is not the buffer, codes saying whether it holds any, and Flush,
-  // inline where pieces come in turn.
-  void JoinPiece(const Text& text, bool codes);
+  // Join of a piece that is not the buffer, codes saying whether it holds any, inline
+  // where pieces come in turn; gives whether the buffer is counted to its end, and so
+  // holds no full line. Flush's test of that.
+  bool JoinPiece(const Text& text, bool codes);
   void FlushIfFull();
-  // Join of a piece that does not fit whole, after join blanks.
-  void JoinCut(const Text& text, int join);
+  // Join of a piece that does not fit whole, after join blanks; gives what JoinPiece does.
+  bool JoinCut(const Text& text, int join);
   // Flush once the buffer may be wider than its effective width.
   void FlushLines();
 
