@@ -39,7 +39,8 @@ TEST(FlowNoHeapTest, NoAllocationPerLineOnceWarmWithEitherBreakRule) {
 
 TEST(FlowNoHeapTest, TheCounterSeesAnAllocation) {
   testing::StartCountingAllocations();
-  auto* p = new std::string(100, 'x');
+  // Kept through a volatile, so that an optimizer may not leave the allocation out.
+  std::string* volatile p = new std::string(100, 'x');
   const int seen = testing::StopCountingAllocations();
   delete p;
   EXPECT_GE(seen, 1);

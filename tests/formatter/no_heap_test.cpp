@@ -92,7 +92,8 @@ TEST(NoHeapTest, TextAndFormatterOperationsNeverAllocate) {
 
 TEST(NoHeapTest, TheCounterSeesAnAllocation) {
   testing::StartCountingAllocations();
-  auto* p = new int(7);
+  // Kept through a volatile, so that an optimizer may not leave the allocation out.
+  int* volatile p = new int(7);
   const int seen = testing::StopCountingAllocations();
   delete p;
   EXPECT_EQ(seen, 1);
