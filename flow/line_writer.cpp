@@ -42,16 +42,10 @@ char* PutRun(char* to, const char* from, std::size_t n) noexcept {
   return to + n;
 }
 
-// The extra blanks of a Widening, gap by gap: from per_gap, or from shares in a direction
-// known when the code is made.
+// The extra blanks of per_gap, gap by gap.
 struct PerGap {
   const std::size_t* next;
   std::size_t Next(std::size_t /*blanks*/) noexcept { return *next++; }
-};
-template <bool forward>
-struct Shares {
-  PassShares shares;
-  std::size_t Next(std::size_t blanks) noexcept { return shares.Next<forward>(blanks); }
 };
 
 // The bytes up to end, each of the count gaps that justification widens followed by the
@@ -71,16 +65,35 @@ char* PutWidened(char* to, const char* from, const Gap* gap, std::size_t count, 
   return PutRun<in_blocks>(to, from + at, end - at);
 }
 
+// The same from shares: the blanks met counted here, in a register, and the shares asked
+// only at a gap that gets blanks.
+template <bool in_blocks, bool forward>
+char* PutShared(char* to, const char* from, const Gap* gap, std::size_t count, std::size_t end,
+                PassShares shares) noexcept {
+  std::size_t at = 0;
+  std::size_t met = 0;
+  std::size_t reach = shares.Reach();
+  for (std::size_t k = 0; k < count; ++k) {
+    met += gap[k].blanks;
+    if (met < reach) continue;
+    const std::size_t blanks = shares.Take<forward>(met);
+    reach = shares.Reach();
+    const std::size_t cut = gap[k].offset;
+    to = PutRun<in_blocks>(to, from + at, cut - at);
+    to = PutBlanks(to, blanks);
+    at = cut;
+  }
+  return PutRun<in_blocks>(to, from + at, end - at);
+}
+
 template <bool in_blocks>
 char* PutWidened(char* to, const char* from, std::span<const Gap> gaps, std::size_t end,
                  const Widening& widening) noexcept {
   if (widening.shares.Active()) {
     if (widening.shares.Forward()) {
-      return PutWidened<in_blocks>(to, from, gaps.data(), gaps.size(), end,
-                                   Shares<true>{widening.shares});
+      return PutShared<in_blocks, true>(to, from, gaps.data(), gaps.size(), end, widening.shares);
     }
-    return PutWidened<in_blocks>(to, from, gaps.data(), gaps.size(), end,
-                                 Shares<false>{widening.shares});
+    return PutShared<in_blocks, false>(to, from, gaps.data(), gaps.size(), end, widening.shares);
   }
   const std::size_t count = widening.per_gap.empty() ? 0 : gaps.size();
   return PutWidened<in_blocks>(to, from, gaps.data(), count, end, PerGap{widening.per_gap.data()});
