@@ -144,26 +144,6 @@ Count WholePass(std::span<const Gap> gaps, std::span<std::size_t> extra, std::si
   return static_cast<Count>(g - 1);
 }
 
-// The common line in one go: no paragraph indent in front and fewer blanks to add than it
-// has, so that a single whole pass takes it to the width. Inactive where that is not so.
-PassShares OnePass(std::span<const Gap> gaps, std::size_t n, bool forward) noexcept {
-  const Gap* const gap = gaps.data();
-  const std::size_t count = gaps.size();
-  // RangeOf's test for the indent, with nothing added yet.
-  for (std::size_t k = 0; k < count && 1 + gap[k].position <= 3; ++k) {
-    if (gap[k].blanks >= 5) return {};
-  }
-  // Four gaps a turn: the loop's own count and test were most of its cost.
-  std::size_t g = 0;
-  std::size_t k = 0;
-  for (; k + 4 <= count; k += 4) {
-    g += gap[k].blanks + gap[k + 1].blanks + gap[k + 2].blanks + gap[k + 3].blanks;
-  }
-  for (; k < count; ++k) g += gap[k].blanks;
-  if (n >= g || g >= kSmallBlanks) return {};
-  return PassShares(n, g, forward);
-}
-
 }  // namespace
 
 Widening Justifier::Justify(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
@@ -175,18 +155,6 @@ Widening Justifier::Justify(std::span<const Gap> gaps, std::size_t columns, std:
   return {{add, gaps.size()}, w.total, {}};
 }
 
-Widening Justifier::Plan(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
-                         bool& forward) {
-  const std::span<std::size_t> extra = Room(gaps.size());
-  if (columns >= width || gaps.empty()) return {};
-  const PassShares shares = OnePass(gaps, width - columns, forward);
-  if (shares.Active()) {
-    forward = !forward;
-    return {{}, width - columns, shares};
-  }
-  return Passes(gaps, extra, columns, width, forward, true);
-}
-
 Widening Justifier::JustifyBlankByBlank(std::span<const Gap> gaps, std::size_t columns,
                                         std::size_t width, bool& forward) {
   const std::span<std::size_t> extra = Room(gaps.size());
@@ -194,10 +162,8 @@ Widening Justifier::JustifyBlankByBlank(std::span<const Gap> gaps, std::size_t c
   return Passes(gaps, extra, columns, width, forward, false);
 }
 
-std::span<std::size_t> Justifier::Room(std::size_t gaps) {
-  // Grown, never shrunk: no allocation once a call has seen the most gaps.
-  if (extra_.size() < gaps) extra_.resize(gaps);
-  return {extra_.data(), gaps};
+void Justifier::Grow(std::size_t gaps) {
+  extra_.resize(gaps);
 }
 
 Widening Justifier::Passes(std::span<const Gap> gaps, std::span<std::size_t> extra,

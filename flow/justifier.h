@@ -103,6 +103,26 @@ struct Widening {
   PassShares shares;
 };
 
+// The common line in one go: no paragraph indent in front and fewer blanks to add than it
+// has, so that a single whole pass takes it to the width. Inactive where that is not so.
+inline PassShares OnePass(std::span<const Gap> gaps, std::size_t n, bool forward) noexcept {
+  const Gap* const gap = gaps.data();
+  const std::size_t count = gaps.size();
+  // The passes' test for the paragraph indent, with nothing added yet.
+  for (std::size_t k = 0; k < count && 1 + gap[k].position <= 3; ++k) {
+    if (gap[k].blanks >= 5) return {};
+  }
+  // Four gaps a turn: the loop's own count and test were most of its cost.
+  std::size_t g = 0;
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    g += gap[k].blanks + gap[k + 1].blanks + gap[k + 2].blanks + gap[k + 3].blanks;
+  }
+  for (; k < count; ++k) g += gap[k].blanks;
+  if (n >= g || g >= kSmallBlanks) return {};
+  return PassShares(n, g, forward);
+}
+
 class Justifier {
  public:
   // The blanks to add to each of gaps so that a line of `columns` columns takes `width`.
@@ -121,13 +141,34 @@ class Justifier {
                                bool& forward);
 
  private:
-  // extra_ as long as gaps, grown if need be.
-  std::span<std::size_t> Room(std::size_t gaps);
+  // extra_ as long as gaps, grown if need be: never shrunk, so that nothing is allocated
+  // once a call has seen the most gaps.
+  std::span<std::size_t> Room(std::size_t gaps) {
+    if (extra_.size() < gaps) Grow(gaps);
+    return {extra_.data(), gaps};
+  }
+  // Out of line, so that Room's test stays small where it is inlined.
+  [[gnu::noinline]] void Grow(std::size_t gaps);
   // The passes from the first, over a line that is short of the width.
   Widening Passes(std::span<const Gap> gaps, std::span<std::size_t> extra, std::size_t columns,
                   std::size_t width, bool& forward, bool whole_passes);
 
   std::vector<std::size_t> extra_;
 };
+
+// Inlined, as a line's writer asks for it with every line and the common line takes a
+// few steps.
+[[gnu::always_inline]] inline Widening Justifier::Plan(std::span<const Gap> gaps,
+                                                       std::size_t columns, std::size_t width,
+                                                       bool& forward) {
+  const std::span<std::size_t> extra = Room(gaps.size());
+  if (columns >= width || gaps.empty()) return {};
+  const PassShares shares = OnePass(gaps, width - columns, forward);
+  if (shares.Active()) {
+    forward = !forward;
+    return {{}, width - columns, shares};
+  }
+  return Passes(gaps, extra, columns, width, forward, true);
+}
 
 }  // namespace orato::flow
