@@ -248,7 +248,10 @@ std::size_t Flow::JoinBlanks() const noexcept {
 }
 
 void Flow::Say(std::string_view text) {
-  if (PlainWord(text) && Word(text, style_)) return;
+  if (PlainWord(text) && says_tail_style_) {
+    AddWord(text);
+    return;
+  }
   MarkedPiece(text, style_, 3);
 }
 
@@ -337,9 +340,14 @@ void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
   Piece(text, style, 0, mark);
 }
 
-// Inlined always: for the common piece the call costs as much as the work.
-[[gnu::always_inline]] inline bool Flow::Word(std::string_view text, const Style& style) {
+bool Flow::Word(std::string_view text, const Style& style) {
   if (style != tail_style_) return false;
+  AddWord(text);
+  return true;
+}
+
+// Inlined always: for the common piece the call costs as much as the work.
+[[gnu::always_inline]] inline void Flow::AddWord(std::string_view text) {
   // The steps of Piece, taken at once; what is read of the text is read before any store.
   pending_.AddJoinedWord(open_ ? JoinBlanks() : 0, text.data(), text.size());
   open_ = true;
@@ -347,7 +355,6 @@ void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
   last_glyph_ = static_cast<unsigned char>(text.back());
   ends_sentence_ = kEndsSentence[last_glyph_] != 0;
   if (pending_.PastClassicWidth(LineWidth())) BreakFullLines(false);
-  return true;
 }
 
 void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_blanks,
@@ -360,7 +367,7 @@ void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_bla
   open_ = true;
   if (style != tail_style_) {
     pending_.AddStyle(style, 0);
-    tail_style_ = style;
+    SetTailStyle(style);
   }
   piece_glyphs_ = false;
   held_blanks_ = lead_blanks;
@@ -441,7 +448,7 @@ void Flow::Escape(const char*& p, const char* end) {
     Style style = tail_style_;
     flow::ApplySgr(std::string_view(p + 2, span.length - 3), style);
     pending_.AddStyle(style, held_blanks_);
-    tail_style_ = style;
+    SetTailStyle(style);
   } else {
     pending_.AddEscape(std::string_view(p, span.length), held_blanks_);
   }

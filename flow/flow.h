@@ -103,7 +103,10 @@ class Flow {
   void Flush();
 
   // The style of the text said from now on (plain at first).
-  void SetStyle(const Style& style) noexcept { style_ = style; }
+  void SetStyle(const Style& style) noexcept {
+    style_ = style;
+    says_tail_style_ = style_ == tail_style_;
+  }
   const Style& GetStyle() const noexcept { return style_; }
   // Settings apply to the lines written from now on. Indents too large to hold in memory
   // throw std::length_error, here and in the constructors, and change nothing.
@@ -118,6 +121,11 @@ class Flow {
   void MarkedPiece(std::string_view text, const Style& style, int head);
   // A plain word as a piece in one step; false when its style needs the whole way.
   bool Word(std::string_view text, const Style& style);
+  void AddWord(std::string_view text);
+  void SetTailStyle(const Style& style) noexcept {
+    tail_style_ = style;
+    says_tail_style_ = style_ == tail_style_;
+  }
   void Piece(std::string_view text, const Style& style, std::size_t lead_blanks = 0,
              std::size_t mark = std::string_view::npos);
   void Content(std::string_view text);
@@ -141,9 +149,11 @@ class Flow {
   std::string lead_empty_;
   std::string line_;
 
-  Style style_;                      // of the pieces said
-  Style line_style_;                 // in force where the pending text begins
-  Style tail_style_;                 // in force where it ends
+  Style style_;       // of the pieces said
+  Style line_style_;  // in force where the pending text begins
+  Style tail_style_;  // in force where it ends
+  // style_ == tail_style_, kept as either changes: a word of Say tests a flag.
+  bool says_tail_style_ = true;
   bool open_ = false;                // a piece is pending, possibly an empty one
   bool forward_ = false;             // direction of the next justification pass
   std::size_t lines_ = 0;            // lines written of the paragraph
