@@ -235,11 +235,12 @@ void Flow::SetOptions(Options options) {
   const std::size_t width = std::max<std::size_t>(options_.width, 1);
   line_widths_[0] = width - first;
   line_widths_[1] = width - hanging;
+  line_width_ = line_widths_[lines_ == 0 ? 0 : 1];
   sentence_extra_ = options_.sentence_spacing == SentenceSpacing::kOne ? 0 : 1;
 }
 
 std::size_t Flow::LineWidth() const noexcept {
-  return line_widths_[lines_ == 0 ? 0 : 1];
+  return line_width_;
 }
 
 std::size_t Flow::JoinBlanks() const noexcept {
@@ -504,6 +505,7 @@ void Flow::WriteLine(const flow::Split& split, bool justify) {
       flow::RenderLine(pending_, split, widening, lead, options_.colour, line_style_, line_);
   sink_->Line(std::string_view(line_.data(), length));
   ++lines_;
+  line_width_ = line_widths_[1];
 }
 
 void Flow::EndParagraph() {
@@ -513,6 +515,7 @@ void Flow::EndParagraph() {
   breaker_->ParagraphEnded();
   open_ = false;
   lines_ = 0;
+  line_width_ = line_widths_[0];
   ends_sentence_ = false;
 }
 

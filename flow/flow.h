@@ -158,6 +158,7 @@ class Flow {
   bool forward_ = false;             // direction of the next justification pass
   std::size_t lines_ = 0;            // lines written of the paragraph
   std::size_t line_widths_[2] = {};  // of the first line and of the others
+  std::size_t line_width_ = 0;       // of the next line, kept as lines_ changes
   std::size_t sentence_extra_ = 1;   // blanks after a sentence end, past the one
   std::size_t held_blanks_ = 0;      // blanks of the piece that nothing has followed yet
   bool piece_glyphs_ = false;        // the piece has characters
