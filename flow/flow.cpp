@@ -89,14 +89,6 @@ constexpr auto kWordByte = [] {
   return table;
 }();
 
-// EndsSentence as a table, for the word that ends every piece: a read, not a branch.
-constexpr auto kEndsSentence = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (int c = 0; c < 256; ++c)
-    table[static_cast<std::size_t>(c)] = EndsSentence(static_cast<std::uint8_t>(c));
-  return table;
-}();
-
 // Bit 7 of some byte set where any of the eight bytes of x is not a plain word's byte:
 // exact for "any byte", though not for which one.
 constexpr std::uint64_t NonWordBytes(std::uint64_t x) noexcept {
@@ -354,7 +346,7 @@ bool Flow::Word(std::string_view text, const Style& style) {
   open_ = true;
   piece_glyphs_ = true;
   last_glyph_ = static_cast<unsigned char>(text.back());
-  ends_sentence_ = kEndsSentence[last_glyph_] != 0;
+  ends_sentence_ = EndsSentence(last_glyph_);
   if (pending_.PastClassicWidth(LineWidth())) BreakFullLines(false);
 }
 
