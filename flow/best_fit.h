@@ -43,7 +43,8 @@ namespace flow {
 class LineBadness {
  public:
   explicit LineBadness(std::size_t width = 1) { SetWidth(width); }
-  // Forgets what was learnt for another width; reserves what the width may need.
+  // Sets the scale of the weights; the tables of the passes' spacing, made by the first
+  // call, hold at any width.
   void SetWidth(std::size_t width);
   std::size_t Width() const noexcept { return width_; }
 
@@ -51,9 +52,11 @@ class LineBadness {
   double operator()(std::size_t columns, std::size_t gaps, std::size_t blanks,
                     bool last) const noexcept {
     // Inline, as the breaker weighs many lines: those that one pass widens, or none needs.
-    if (!last && columns <= width_ && width_ - columns < blanks) {
+    // More gaps than blanks (breaks between wide characters) go the general way.
+    if (!last && columns <= width_ && width_ - columns < blanks && gaps <= blanks) {
       const std::size_t slack = width_ - columns;
-      const double d = static_cast<double>(static_cast<std::int64_t>(slack));
+      const double d =
+          static_cast<double>(static_cast<std::int64_t>(std::min<std::size_t>(slack, 4096)));
       // A blank at most into each blank: a gap of two may take two.
       const std::size_t doubles = blanks - gaps;
       if (doubles == 0) return (gaps > 1 && slack > 0 ? even_ : full_) + d * d;
@@ -68,9 +71,9 @@ class LineBadness {
   // as the breaker weighs several lines to each break. Tight: fewer columns to fill than
   // it has blanks, or none; one pass of the justifier's at most.
   double Tight(std::size_t slack, std::size_t gaps, std::size_t blanks) const noexcept {
-    if (gaps > blanks) return (*this)(width_ - slack, gaps, blanks, false);  // wide breaks
+    if (gaps > blanks) return Weighed(width_ - slack, gaps, blanks, false);  // wide breaks
     const std::size_t doubles = blanks - gaps;
-    const double square = static_cast<double>(static_cast<std::int64_t>(slack * slack));
+    const double square = CappedSquare(slack);
     if (doubles == 0 || slack == 0) {
       return (gaps > 1 && (slack > 0 || doubles > 0) ? even_ : full_) + square;
     }
@@ -175,7 +178,6 @@ class LineBadness {
   // Spacing for slack not below the blanks, as the passes leave it, found when first
   // asked for; slack and blanks up to kTabled.
   static constexpr std::size_t kTabled = 128;
-  std::size_t tabled_ = 0;
   mutable std::vector<Spacing> table_;
   mutable std::vector<Weights> weights_;
   mutable std::vector<Gap> probe_;

@@ -270,6 +270,26 @@ TEST(BestFitTest, EvensOutWhatTheGreedyRuleLeavesLoose) {
                                       "i jjj kkkk lll mmmmm", "nnn oo pppppp qq rrr", "ss tttt"}));
 }
 
+// Japanese with Latin words: lines with more breaks than blanks (between wide characters)
+// cost as any other, so best fit needs no more lines than the greedy rule (their cost once
+// wrapped past the largest count, and lines were added to avoid them).
+TEST(BestFitTest, MixedWideAndLatinTextTakesNoMoreLinesThanTheGreedyRule) {
+  const char* const words[] = {"日本語", "の",       "テキスト", "abc", "です。",
+                               "de",     "漢字かな", "f",        "g",   "混じり文"};
+  std::string text;
+  std::minstd_rand random(7);
+  for (int i = 0; i < 200; ++i) {
+    text += words[random() % std::size(words)];
+    if (random() % 3 != 0) text += ' ';
+  }
+  for (const std::size_t width : {12, 20, 31}) {
+    const auto greedy = FlowLines({.width = width, .justify = true}, {{Call::kSayLn, text}});
+    const auto best =
+        FlowLines({.width = width, .justify = true, .fit = Fit::kBest}, {{Call::kSayLn, text}});
+    EXPECT_LE(best.size(), greedy.size()) << "width " << width;
+  }
+}
+
 // Breaks what is pending as Flow does, the paragraph's end when told: the columns of
 // each line written.
 void BreakPending(BestFitBreaker& breaker, PendingLine& p, std::size_t width, bool ends,
