@@ -23,13 +23,6 @@ constexpr std::array<bool, 256> kSpecial = [] {
   return t;
 }();
 
-// The sentence rule as a table, looked up at every blank.
-const std::array<bool, 256> kEndsSentence = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 256; ++c) t[c] = EndsSentence(static_cast<std::uint8_t>(c));
-  return t;
-}();
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\r';
 }
@@ -59,7 +52,7 @@ bool SpacedAroundEscapes(std::string_view text, SentenceSpacing spacing) {
       const char* next = after;
       while (next < end && *next == flow::kEsc) next += flow::ScanEscape(next, end).length;
       if (next < end && IsBlank(*next)) return false;
-      if (!RunSpaced(static_cast<std::size_t>(after - p), kEndsSentence[last], spacing)) {
+      if (!RunSpaced(static_cast<std::size_t>(after - p), EndsSentence(last), spacing)) {
         return false;
       }
       p = after;
@@ -199,9 +192,9 @@ Spaced SpaceByBlocks(std::string_view text, char* out, std::size_t* written) {
         const std::size_t from = at + static_cast<std::size_t>(std::countr_zero(starts));
         if (from != escape_end) {
           const auto c = static_cast<unsigned char>(from == 0 ? ' ' : text[from - 1]);
-          before = c == ' '           ? Before::kNoText
-                   : kEndsSentence[c] ? Before::kSentenceEnd
-                                      : Before::kText;
+          before = c == ' '          ? Before::kNoText
+                   : EndsSentence(c) ? Before::kSentenceEnd
+                                     : Before::kText;
         }
         escape_end = from + flow::ScanEscape(text.data() + from, text.data() + size).length;
         if (escape_end < size && text[escape_end] == ' ') {
@@ -304,7 +297,7 @@ std::string_view WordSpacer::Space(std::string_view text, SentenceSpacing spacin
     if (!seen || p == end) continue;  // no blanks at the piece's ends
     run_blanks += static_cast<std::size_t>(p - blanks);
     run_wide = run_wide || run_blanks >= 2 || *blanks == '\t';
-    const bool ends = kEndsSentence[last];
+    const bool ends = EndsSentence(last);
     const bool two = ends && (spacing == SentenceSpacing::kTwo ||
                               (spacing == SentenceSpacing::kKeep && run_wide));
     for (const std::size_t want = two ? 2 : 1; run_written < want; ++run_written) *d++ = ' ';
