@@ -116,7 +116,7 @@ double LineBadness::Weighed(std::size_t columns, std::size_t gaps, std::size_t b
   const std::size_t slack = columns < width_ ? width_ - columns : 0;
   const double square = Square(std::min<std::size_t>(slack, 4096));
   // Orato's passes cannot widen a line with fewer than two blanks.
-  if (slack > 0 && blanks < 2) return (kLine + kUnwidened) * unit_ + (kUnwidenedSlack + 1) * square;
+  if (slack > 0 && blanks < 2) return unwidened_ + (kUnwidenedSlack + 1) * square;
   if (gaps == 0) return kLine * unit_ + square;
   // The passes widen blanks, not gaps: a gap of two (a sentence's end) takes up to twice
   // what a gap of one does. Taken at its worst.

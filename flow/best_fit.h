@@ -117,8 +117,8 @@ class LineBadness {
     const std::size_t slack = columns < width_ ? std::min<std::size_t>(width_ - columns, 4096) : 0;
     const double d = static_cast<double>(static_cast<std::int64_t>(slack));
     if (slack < blanks || slack == 0) return full_ + d * d;
-    if (blanks < 2) return (kLine + kUnwidened) * unit_ + (kUnwidenedSlack + 1) * d * d;
-    return (kLine + kLoose) * unit_ + d * d;
+    if (blanks < 2) return unwidened_ + (kUnwidenedSlack + 1) * d * d;
+    return widened_ + d * d;
   }
   // What a hard cut costs on top of its line's badness: as much as an empty line's
   // slack. Cuts are forced by a word's width, so this never changes a choice; it keeps
