@@ -57,6 +57,8 @@ class FlatBuffer {
   T& Push() { return *Extend(1); }
   void Append(const T* values, std::size_t n) { CopyFew(Extend(n), values, n); }
 
+  // The last n values given back, as room made by Extend and not filled.
+  void DropBack(std::size_t n) noexcept { end_ -= n; }
   void DropFront(std::size_t n) noexcept {
     head_ += n;
     if (head_ == end_) head_ = end_ = 0;

@@ -43,19 +43,19 @@ bool AllPrintableAscii(std::string_view text) noexcept {
   return bad == 0;
 }
 
-// The end of the run of cluster bytes (none a blank, a control, DEL or ESC) that begins at
-// p, within limit; high gets the bits of every byte of it, so that bit 7 tells of any byte
-// beyond ASCII. The text may be read back to `from`: a last part block is read as the
-// whole block that ends with it.
-const char* RunEnd(const char* p, const char* limit, const char* from,
-                   unsigned char& high) noexcept {
+// The end of the run of bytes from `lowest` up, less DEL, that begins at p, within limit:
+// cluster bytes (none a blank, a control, DEL or ESC) by default. high gets the bits of every
+// byte of it, so that bit 7 tells of any byte beyond ASCII. The text may be read back to
+// `from`: a last part block is read as the whole block that ends with it.
+const char* RunEnd(const char* p, const char* limit, const char* from, unsigned char& high,
+                   unsigned char lowest = 0x21) noexcept {
   unsigned any_high = 0;
-  // Above the blank and not DEL: printable ASCII, or any byte beyond ASCII; `skip` bytes
-  // of the block stand before p.
+  // Printable ASCII from `lowest`, or any byte beyond ASCII; `skip` bytes of the block stand
+  // before p.
   const auto scan = [&](const char* at, int skip) -> const char* {
     const auto* block = reinterpret_cast<const std::uint8_t*>(at);
     const unsigned beyond = Blocks::HighBits(block) >> skip;
-    const unsigned good = (Blocks::InRange(block, 0x21, 0x7E) >> skip) | beyond;
+    const unsigned good = (Blocks::InRange(block, lowest, 0x7E) >> skip) | beyond;
     const unsigned all = 0xFFFFu >> skip;
     const unsigned stop = ~good & all;
     const unsigned in = stop == 0 ? all : (1u << std::countr_zero(stop)) - 1;
@@ -75,11 +75,18 @@ const char* RunEnd(const char* p, const char* limit, const char* from,
     return end != nullptr ? end : limit;
   }
   if (any_high != 0) high |= 0x80;
-  while (p < limit && !flow::EndsCluster(static_cast<unsigned char>(*p))) {
-    high |= static_cast<unsigned char>(*p);
+  while (p < limit) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < lowest || c == 0x7F) break;
+    high |= c;
     ++p;
   }
   return p;
+}
+
+// Text that AddText takes: blanks and the bytes of clusters.
+bool InText(unsigned char c) noexcept {
+  return c >= 0x20 && c != 0x7F;
 }
 
 // The bytes a plain word may hold: printable ASCII other than the blank and '@'.
@@ -400,6 +407,29 @@ void Flow::Content(std::string_view text) {
   const char* const end = p + text.size();
   while (p < end) {
     const auto c = static_cast<unsigned char>(*p);
+    if (InText(c)) {
+      // Up to the next control, in one step where no line can be taken out of it: within
+      // the bytes after which one would be, or up to a blank within them.
+      const std::size_t pending = pending_.Bytes().size() + held_blanks_;
+      const std::size_t room = kRunBytes - std::min(pending, kRunBytes);
+      const char* const limit = static_cast<std::size_t>(end - p) > room ? p + room : end;
+      unsigned char high = 0;
+      const char* q = RunEnd(p, limit, text.data(), high, 0x20);
+      if (q == limit && q < end && *q != ' ') {
+        while (q > p && *q != ' ') --q;
+      }
+      if (q > p) {
+        pending_.AddText(p, static_cast<std::size_t>(q - p), held_blanks_, options_.cjk_breaks);
+        const char* glyph = q;
+        while (glyph > p && glyph[-1] == ' ') --glyph;
+        if (glyph > p) {
+          piece_glyphs_ = true;
+          last_glyph_ = static_cast<unsigned char>(glyph[-1]);
+        }
+        p = q;
+        continue;
+      }
+    }
     if (IsBlank(c)) {
       ++held_blanks_;
       ++p;

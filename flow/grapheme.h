@@ -119,6 +119,38 @@ Cluster MeasureCluster(const unsigned char* p, const unsigned char* end) noexcep
 // table after it is measured here, as utf8proc would; any other by utf8proc.
 Cluster JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::Read r) noexcept;
 
+// A step of a walk over clusters, the one home of its rule: the cluster at p, whose first
+// code point is r, given as its bits (as a lone code point has them); p and r move on to the
+// next cluster and its first code point ({0, 0} at end). Two common code points side by side
+// are two clusters, decided here; JoinedCluster decides wherever another one stands next to
+// them.
+[[gnu::always_inline]] inline std::uint8_t StepCluster(const unsigned char*& p,
+                                                       const unsigned char* end,
+                                                       glyph::Read& r) noexcept {
+  if (glyph::StandsAlone(r.bits)) {
+    const unsigned char* const q = p + r.length;
+    const glyph::Read next = q < end ? glyph::At(q, end) : glyph::Read{0, 0};
+    if (next.length == 0 || glyph::StandsAlone(next.bits)) {
+      const std::uint8_t bits = r.bits;
+      p = q;
+      r = next;
+      return bits;
+    }
+  }
+  const Cluster c = JoinedCluster(p, end, r);
+  p += c.bytes;
+  r = p < end ? glyph::At(p, end) : glyph::Read{0, 0};
+  return glyph::BitsOf(c);
+}
+
+// The cluster that bits describe, bytes long.
+constexpr Cluster ClusterOf(std::size_t bytes, std::uint8_t bits) noexcept {
+  const auto columns = static_cast<std::uint8_t>(bits & glyph::kColumnsMask);
+  const bool wide = columns == 2;
+  return {bytes, columns, wide, wide && (bits & glyph::kMayEndBefore) == 0,
+          wide && (bits & glyph::kMayEndAfter) == 0};
+}
+
 // The clusters of [p, end) one after the other, each as NextCluster gives it; the code
 // point that ends one is read once, for the next.
 class ClusterWalker {
@@ -127,38 +159,14 @@ class ClusterWalker {
   bool Done() const noexcept { return at_ >= end_; }
   const unsigned char* At() const noexcept { return at_; }
 
-  // Two common code points side by side are two clusters, decided here; utf8proc decides
-  // wherever another one stands next to them.
   Cluster Next() noexcept {
     const unsigned char* const p = at_;
-    const glyph::Read first = ahead_.length != 0 ? ahead_ : glyph::At(p, end_);
-    ahead_.length = 0;
-    if (glyph::StandsAlone(first.bits)) {
-      const unsigned char* const q = p + first.length;
-      if (q >= end_) {
-        at_ = q;
-        return Alone(first);
-      }
-      const glyph::Read next = glyph::At(q, end_);
-      if (glyph::StandsAlone(next.bits)) {
-        ahead_ = next;
-        at_ = q;
-        return Alone(first);
-      }
-    }
-    const Cluster c = JoinedCluster(p, end_, first);
-    at_ = p + c.bytes;
-    return c;
+    if (ahead_.length == 0) ahead_ = glyph::At(p, end_);
+    const std::uint8_t bits = StepCluster(at_, end_, ahead_);
+    return ClusterOf(static_cast<std::size_t>(at_ - p), bits);
   }
 
  private:
-  static Cluster Alone(glyph::Read r) noexcept {
-    const std::uint8_t columns = r.bits & glyph::kColumnsMask;
-    const bool wide = columns == 2;
-    return {r.length, columns, wide, wide && (r.bits & glyph::kMayEndBefore) == 0,
-            wide && (r.bits & glyph::kMayEndAfter) == 0};
-  }
-
   const unsigned char* at_;
   const unsigned char* end_;
   glyph::Read ahead_{0, 0};  // the code point at at_, when already read

@@ -116,69 +116,147 @@ void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
 
 void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks) {
   if (count == 0) return;
-  const std::size_t start = bytes_.size();
-  FlatBuffer<char>::CopyFew(bytes_.Extend(count), bytes, count);
-  const std::size_t size = start + count;
   // Printable ASCII: a cluster and a column each, and never part of the cluster before,
   // unless that one begins with a prepended mark, which is not ASCII.
   if (ascii && (open_ == kNone || static_cast<unsigned char>(bytes_[open_]) < 0x80)) {
+    const std::size_t start = bytes_.size();
+    FlatBuffer<char>::CopyFew(bytes_.Extend(count), bytes, count);
     columns_ += count;
     positions_ += count;
-    open_ = size - 1;
+    open_ = start + count - 1;
     open_columns_ = 1;
     tail_wide_ = false;
     return;
   }
+  std::size_t held = 0;
+  AddText(bytes, count, held, wide_breaks);
+}
+
+namespace {
+
+// The bytes from p on, below end, up to the first blank or byte beyond ASCII: in text
+// without controls, a run of printable ASCII. The bytes from `from` on may be read: a last
+// part block is read as the whole block that ends with it.
+std::size_t AsciiWordLength(const unsigned char* p, const unsigned char* end,
+                            const unsigned char* from) noexcept {
+  const unsigned char* q = p;
+  for (; end - q >= kBlockBytes; q += kBlockBytes) {
+    const unsigned stop = Blocks::HighBits(q) | Blocks::Equal(q, ' ');
+    if (stop != 0) return static_cast<std::size_t>(q - p) + LowestBit(stop);
+  }
+  if (q < end && end - from >= kBlockBytes) {
+    const unsigned char* const block = end - kBlockBytes;
+    const unsigned stop = (Blocks::HighBits(block) | Blocks::Equal(block, ' ')) >> (q - block);
+    return static_cast<std::size_t>((stop != 0 ? q + LowestBit(stop) : end) - p);
+  }
+  while (q < end && *q < 0x80 && *q != ' ') ++q;
+  return static_cast<std::size_t>(q - p);
+}
+
+// The length of text less its trailing blanks.
+std::size_t WithoutTrailingBlanks(const char* text, std::size_t count) noexcept {
+  while (count > 0 && text[count - 1] == ' ') --count;
+  return count;
+}
+
+}  // namespace
+
+void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held,
+                          bool wide_breaks) {
+  const std::size_t kept = WithoutTrailingBlanks(text, count);
+  const std::size_t blanks = held;
+  held = count - kept;
+  if (kept == 0) {
+    held += blanks;
+    return;
+  }
+  const std::size_t base = bytes_.size();
+  char* const out = bytes_.Extend(blanks + kept);
+  std::memset(out, ' ', blanks);
+  std::memcpy(out + blanks, text, kept);
   // Where breaks between wide clusters are wanted, kMayEndAfter of the cluster before,
   // moved onto kMayEndBefore: a gap goes where both are set.
   const std::uint8_t may_end = wide_breaks ? glyph::kMayEndBefore : 0;
   std::uint8_t before = 0;
-  // Measured again from the start of the last cluster, which the new bytes may extend;
-  // its break before was settled when it came.
-  std::size_t at = start;
-  if (open_ != kNone) {
-    at = open_;
-    columns_ -= open_columns_;
-    positions_ -= open_columns_;
-  } else if (tail_wide_ && !tail_opens_) {
-    before = may_end;
-  }
-  const auto* const data = reinterpret_cast<const unsigned char*>(bytes_.data());
-  const unsigned char* p = data + at;
-  const unsigned char* const end = data + size;
-  // Gaps take the position as it stands: no piece begins within the glyphs.
+  // Gaps take the position as it stands: no piece begins within the text.
   const std::size_t lift = positions_ - columns_;
   std::size_t columns = columns_;
-  std::uint8_t bits = 0;
-  glyph::Read r = glyph::At(p, end);
-  for (;;) {
-    // Two common code points side by side are two clusters; utf8proc measures any other.
-    const unsigned char* q = p + r.length;
-    glyph::Read next{0, 0};
-    if (glyph::StandsAlone(r.bits) &&
-        (q == end || glyph::StandsAlone((next = glyph::At(q, end)).bits))) {
-      bits = r.bits;
-    } else {
-      const Cluster c = JoinedCluster(p, end, r);
-      q = p + c.bytes;
-      bits = glyph::BitsOf(c);
-      if (q < end) next = glyph::At(q, end);
+  // Measured again from the start of the last cluster, which the new bytes may extend;
+  // its break before was settled when it came.
+  std::size_t at = base;
+  if (out[0] != ' ') {
+    if (open_ != kNone) {
+      at = open_;
+      columns -= open_columns_;
+    } else if (tail_wide_ && !tail_opens_) {
+      before = may_end;
     }
-    if ((before & bits) != 0) {
-      PushGap(static_cast<std::size_t>(p - data), 0, columns, columns + lift);
-    }
-    before = (bits >> 1) & may_end;
-    columns += bits & glyph::kColumnsMask;
-    if (q == end) break;
-    p = q;
-    r = next;
   }
-  open_ = static_cast<std::size_t>(p - data);
+  // Room for every gap the text can make, each of which owns two bytes of it at least: a
+  // blank and the cluster after it, or a wide cluster; what is left over is given back.
+  const std::size_t room = (blanks + kept) / 2 + 1;
+  Gap* const first_gap = gaps_.Extend(room);
+  Gap* g = first_gap;
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes_.data());
+  const auto push = [&](const unsigned char* at_byte, std::size_t n) {
+    g->offset = static_cast<std::size_t>(at_byte - data);
+    g->blanks = n;
+    g->column = columns;
+    g->position = columns + lift;
+    ++g;
+  };
+  const unsigned char* p = data + at;
+  const unsigned char* const end = data + base + blanks + kept;
+  const unsigned char* last = p;  // the last cluster
+  std::uint8_t bits = 0;
+  for (;;) {
+    if (*p == ' ') {
+      // A character follows every run of blanks: the text ends in one.
+      std::size_t n = 1;
+      while (p[n] == ' ') ++n;
+      push(p, n);
+      columns += n;
+      p += n;
+      before = 0;
+    }
+    if (*p < 0x80) {
+      // ASCII stands alone, and so does what follows it unless that is beyond ASCII, a
+      // mark perhaps, which the last of the run goes the long way to meet.
+      const std::size_t n = AsciiWordLength(p, end, data);
+      const unsigned char* const q = p + n;
+      if (q == end || *q == ' ') {
+        columns += n;
+        last = q - 1;
+        bits = 1;
+        before = 0;
+        p = q;
+        if (p == end) break;
+        continue;
+      }
+      if (n > 1) {
+        columns += n - 1;
+        p = q - 1;
+        before = 0;
+      }
+    }
+    // Cluster by cluster, up to a blank or ASCII.
+    glyph::Read r = glyph::At(p, end);
+    do {
+      last = p;
+      bits = StepCluster(p, end, r);
+      if ((before & bits) != 0) push(last, 0);
+      before = (bits >> 1) & may_end;
+      columns += bits & glyph::kColumnsMask;
+    } while (p < end && *p >= 0x80);
+    if (p == end) break;
+  }
+  gaps_.DropBack(room - static_cast<std::size_t>(g - first_gap));
+  open_ = static_cast<std::size_t>(last - data);
   const std::uint8_t last_columns = bits & glyph::kColumnsMask;
   open_columns_ = last_columns;
   tail_wide_ = last_columns == 2;
   tail_opens_ = tail_wide_ && (bits & glyph::kMayEndAfter) == 0;
-  positions_ += columns - columns_;
+  positions_ = columns + lift;
   columns_ = columns;
 }
 

@@ -147,6 +147,11 @@ class PendingLine {
   // Characters without blanks, controls or ESC; ascii: all of them below 0x80. With
   // wide_breaks, a gap is put between two wide characters where a line may end.
   void AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks);
+  // Characters and blanks without controls, DEL or ESC, behind `held` blanks not yet added,
+  // which it adds; its own trailing blanks become the held ones. A cluster of each run of
+  // characters, and a gap of each run of blanks and, with wide_breaks, between two wide
+  // characters where a line may end.
+  void AddText(const char* text, std::size_t count, std::size_t& held, bool wide_breaks);
   // A style change or an escape sequence, standing behind `ahead` blanks that are not yet
   // added; DropAhead puts them at the end if those blanks never come. Either ends the
   // cluster before it, so that bytes on its two sides never make one character.
