@@ -26,7 +26,7 @@ bool AllPrintableAscii(std::string_view text) noexcept {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   std::size_t i = 0;
   unsigned good = 0xFFFFu;
-  for (; i + kBlockBytes <= text.size(); i += kBlockBytes) {
+  for (; i + kBlockBytes <= text.size() && good == 0xFFFFu; i += kBlockBytes) {
     good &= Blocks::InRange(bytes + i, 0x20, 0x7E);
   }
   // The last part of a block read as the whole block that ends with it.
@@ -41,6 +41,14 @@ bool AllPrintableAscii(std::string_view text) noexcept {
     bad |= static_cast<unsigned char>(c < 0x20) | static_cast<unsigned char>(c >= 0x7F);
   }
   return bad == 0;
+}
+
+// Whether the first block of text, or a shorter text, may be printable ASCII: text of other
+// bytes mostly shows them early, and is then not copied first to find out.
+bool MayBePrintableAscii(std::string_view text) noexcept {
+  return text.size() < kBlockBytes ||
+         Blocks::ClassifyAscii(reinterpret_cast<const std::uint8_t*>(text.data())).printable ==
+             0xFFFFu;
 }
 
 // The end of the run of bytes from `lowest` up, less DEL, that begins at p, within limit:
@@ -132,7 +140,9 @@ std::uint64_t Load4(const char* p) noexcept {
             kWordByte[static_cast<unsigned char>(p[n - 1])]) != 0;
   }
   if (n <= 8) return NonWordBytes(Load4(p) | Load4(p + n - 4) << 32) == 0;
+  // A piece of several words mostly has a blank among its last eight bytes.
   std::uint64_t bad = NonWordBytes(Load8(p + n - 8));
+  if (bad != 0) return false;
   for (std::size_t i = 0; i + 8 < n; i += 8) bad |= NonWordBytes(Load8(p + i));
   return bad == 0;
 }
@@ -252,7 +262,8 @@ void Flow::Say(std::string_view text) {
     AddWord(text);
     return;
   }
-  MarkedPiece(text, style_, 3);
+  // Not a plain word in the tail style: no piece of it needs to look again.
+  MarkedPiece(text, style_, 3, false);
 }
 
 void Flow::SayMore(std::string_view text) {
@@ -271,7 +282,7 @@ void Flow::SayMore(std::string_view text) {
 void Flow::SayAttr(std::string_view text, const Style& style) {
   // Behind the code that starts the classic formatter's piece, an indent counts only
   // at the text's first byte.
-  MarkedPiece(text, style, 1);
+  MarkedPiece(text, style, 1, true);
 }
 
 void Flow::SayLn(std::string_view text) {
@@ -302,9 +313,13 @@ void Flow::Flush() {
   sink_->Flush();
 }
 
-void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
+void Flow::MarkedPiece(std::string_view text, const Style& style, int head, bool maybe_word) {
   if (!options_.markers) {
-    Piece(text, style);
+    if (maybe_word) {
+      Piece(text, style);
+    } else {
+      WholePiece(text, style);
+    }
     return;
   }
   std::size_t mark = std::string_view::npos;
@@ -337,7 +352,11 @@ void Flow::MarkedPiece(std::string_view text, const Style& style, int head) {
     }
   }
   if (starts) SayLn();
-  Piece(text, style, 0, mark);
+  if (maybe_word) {
+    Piece(text, style, 0, mark);
+  } else {
+    WholePiece(text, style, 0, mark);
+  }
 }
 
 bool Flow::Word(std::string_view text, const Style& style) {
@@ -362,6 +381,11 @@ void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_bla
   if (mark == std::string_view::npos && lead_blanks == 0 && PlainWord(text) && Word(text, style)) {
     return;
   }
+  WholePiece(text, style, lead_blanks, mark);
+}
+
+void Flow::WholePiece(std::string_view text, const Style& style, std::size_t lead_blanks,
+                      std::size_t mark) {
   if (open_) pending_.AddBlanks(JoinBlanks());
   pending_.BeginPiece();
   open_ = true;
@@ -389,19 +413,23 @@ void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_bla
 }
 
 void Flow::Content(std::string_view text) {
-  // Printable ASCII and blanks alone, the common case, in runs of whole blocks.
-  if (AllPrintableAscii(text) && pending_.TakesAscii(held_blanks_)) {
+  // Printable ASCII and blanks alone, the common case, in runs of whole blocks. A text of
+  // one run is looked at as it is added, a longer one first, so that all of it goes one way.
+  if (pending_.TakesAscii(held_blanks_) &&
+      (text.size() <= kRunBytes ? MayBePrintableAscii(text) : AllPrintableAscii(text))) {
+    bool taken = true;
     for (std::size_t at = 0; at < text.size(); at += kRunBytes) {
       const std::string_view run = text.substr(at, kRunBytes);
-      pending_.AddAsciiText(run.data(), run.size(), held_blanks_);
+      taken = pending_.AddAsciiText(run.data(), run.size(), held_blanks_);
+      if (!taken) break;
+      // The held blanks are the run's own trailing ones where it has a character.
+      if (held_blanks_ < run.size()) {
+        piece_glyphs_ = true;
+        last_glyph_ = static_cast<unsigned char>(run[run.size() - held_blanks_ - 1]);
+      }
       if (pending_.Bytes().size() > kRunBytes) BreakFullLines(false);
     }
-    const std::size_t last = text.find_last_not_of(' ');
-    if (last != std::string_view::npos) {
-      piece_glyphs_ = true;
-      last_glyph_ = static_cast<unsigned char>(text[last]);
-    }
-    return;
+    if (taken) return;
   }
   const char* p = text.data();
   const char* const end = p + text.size();

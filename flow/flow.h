@@ -118,7 +118,8 @@ class Flow {
  private:
   Flow(std::unique_ptr<flow::LineSink> sink, Options options);
 
-  void MarkedPiece(std::string_view text, const Style& style, int head);
+  // maybe_word: the text may be a plain word, which takes the short way.
+  void MarkedPiece(std::string_view text, const Style& style, int head, bool maybe_word);
   // A plain word as a piece in one step; false when its style needs the whole way.
   bool Word(std::string_view text, const Style& style);
   void AddWord(std::string_view text);
@@ -128,6 +129,9 @@ class Flow {
   }
   void Piece(std::string_view text, const Style& style, std::size_t lead_blanks = 0,
              std::size_t mark = std::string_view::npos);
+  // Piece without looking for the short way of a plain word.
+  void WholePiece(std::string_view text, const Style& style, std::size_t lead_blanks = 0,
+                  std::size_t mark = std::string_view::npos);
   void Content(std::string_view text);
   void Escape(const char*& p, const char* end);
   void CommitBlanks();

@@ -18,100 +18,162 @@ bool PendingLine::PieceStartsAt(std::size_t offset) const noexcept {
 
 namespace {
 
-// Bit i set where text[i] is a blank, for up to 64 bytes, of which `behind` more stand in
-// front of text: a last part block is then read as the whole block that ends with it.
-std::uint64_t BlankBits(const char* text, std::size_t count, std::size_t behind) noexcept {
-  const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text);
-  std::uint64_t bits = 0;
-  std::size_t i = 0;
-  for (; i + kBlockBytes <= count; i += kBlockBytes) {
-    bits |= std::uint64_t{Blocks::Equal(bytes + i, ' ')} << i;
-  }
-  if (i == count) return bits;
-  if (count + behind >= kBlockBytes) {
-    const unsigned last = Blocks::Equal(bytes + count - kBlockBytes, ' ');
-    return bits | std::uint64_t{last >> (kBlockBytes - (count - i))} << i;
-  }
-  for (; i < count; ++i) bits |= std::uint64_t{text[i] == ' '} << i;
-  return bits;
-}
-
 // The index of the lowest bit set, as an unsigned count (no sign to extend).
 std::size_t LowestBit(std::uint64_t x) noexcept {
   return static_cast<unsigned>(std::countr_zero(x));
 }
 
-// The bits set, without a library call where the processor has no instruction for it.
-std::size_t BitCount(std::uint64_t x) noexcept {
-  x -= (x >> 1) & 0x5555555555555555u;
-  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+}  // namespace
+
+namespace {
+
+// The blanks of the count bytes at `from` (up to 64), copied to `to`, which stands
+// `behind` bytes into the buffer it writes: bit i for byte i. Nonzero `bad` tells of a
+// byte that is not printable ASCII. A last part block is read as the whole block that ends
+// with it, in the text where it has one, else in the buffer once the bytes are there.
+std::uint64_t CopyBlankBits(char* to, const char* from, std::size_t count, std::size_t text,
+                            std::size_t behind, unsigned& bad) noexcept {
+  auto* const out = reinterpret_cast<std::uint8_t*>(to);
+  const auto* const in = reinterpret_cast<const std::uint8_t*>(from);
+  if (count == 64) {  // the four blocks without a loop's test for each
+    const AsciiClass a = Blocks::CopyClassifyAscii(out, in);
+    const AsciiClass b = Blocks::CopyClassifyAscii(out + 16, in + 16);
+    const AsciiClass c = Blocks::CopyClassifyAscii(out + 32, in + 32);
+    const AsciiClass d = Blocks::CopyClassifyAscii(out + 48, in + 48);
+    bad |= (a.printable & b.printable & c.printable & d.printable) ^ 0xFFFFu;
+    return std::uint64_t{a.blanks} | std::uint64_t{b.blanks} << 16 | std::uint64_t{c.blanks} << 32 |
+           std::uint64_t{d.blanks} << 48;
+  }
+  std::uint64_t bits = 0;
+  std::size_t i = 0;
+  for (; i + kBlockBytes <= count; i += kBlockBytes) {
+    const AsciiClass c = Blocks::CopyClassifyAscii(out + i, in + i);
+    bits |= std::uint64_t{c.blanks} << i;
+    bad |= c.printable ^ 0xFFFFu;
+  }
+  if (i == count) return bits;
+  const auto shift = static_cast<unsigned>(kBlockBytes - (count - i));
+  AsciiClass c;
+  if (text >= kBlockBytes) {
+    c = Blocks::CopyClassifyAscii(out + count - kBlockBytes, in + count - kBlockBytes);
+  } else {
+    FlatBuffer<char>::CopyFew(to + i, from + i, count - i);
+    if (count + behind < kBlockBytes) {
+      for (; i < count; ++i) {
+        const std::uint8_t b = in[i];
+        bits |= std::uint64_t{b == ' '} << i;
+        bad |= static_cast<unsigned>(b < 0x20 || b > 0x7E);
+      }
+      return bits;
+    }
+    c = Blocks::ClassifyAscii(out + count - kBlockBytes);
+  }
+  bad |= (c.printable ^ 0xFFFFu) >> shift;
+  return bits | std::uint64_t{c.blanks >> shift} << i;
 }
 
 }  // namespace
 
-void PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t& held) {
+bool PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t& held) {
   std::size_t kept = count;
   while (kept > 0 && text[kept - 1] == ' ') --kept;
   if (kept == 0) {
     held += count;
-    return;
+    return true;
   }
+  const std::size_t lead = held;
   const std::size_t base = bytes_.size();
-  const std::size_t total = held + kept;
+  const std::size_t total = lead + kept;
   char* const out = bytes_.Extend(total);
-  if (held > 0) std::memset(out, ' ', held);
-  std::memcpy(out + held, text, kept);
-  // Each run of blanks a gap; the text ends in a character, so every run ends inside it.
-  // Per block of 64 bytes: where runs begin and end, from the blanks and the one before;
-  // the block's new gaps are made room for at once and filled in place.
+  // Room for every gap the text could hold, given back at the end: a run of blanks and a
+  // character at least each, and the held blanks' run.
+  const std::size_t room = kept / 2 + 1;
+  Gap* const first = gaps_.Extend(room);
+  Gap* next = first;
   // The counts held apart from the members, which the stores of the gaps may alias.
   const std::size_t columns = columns_;
   const std::size_t positions = positions_;
-  std::size_t run = kNone;
-  std::size_t open_gap = 0;
-  for (std::size_t chunk = 0; chunk < total; chunk += 64) {
-    const std::size_t length = std::min<std::size_t>(64, total - chunk);
-    const std::uint64_t blanks = BlankBits(out + chunk, length, base + chunk);
+  // The run of blanks not yet ended: its gap, and where it began, counted from the text
+  // (the held blanks stand before it: unsigned arithmetic wraps back).
+  Gap* open = nullptr;
+  std::size_t run = 0;
+  if (lead > 0) {
+    std::memset(out, ' ', lead);
+    open = next++;
+    open->offset = base;
+    open->column = columns;
+    open->position = positions;
+    run = std::size_t{0} - lead;
+  }
+  char* const to = out + lead;
+  const std::size_t offset = base + lead;
+  const std::size_t column = columns + lead;
+  const std::size_t position = positions + lead;
+  // Per 64 bytes: where runs begin and end, from the blanks and the one before. The text
+  // ends in a character, so every run ends inside it.
+  for (std::size_t chunk = 0; chunk < kept; chunk += 64) {
+    const std::size_t length = std::min<std::size_t>(64, kept - chunk);
+    unsigned bad = 0;
+    const std::uint64_t blanks =
+        CopyBlankBits(to + chunk, text + chunk, length, kept, offset + chunk, bad);
+    if (bad != 0) {
+      bytes_.DropBack(total);
+      gaps_.DropBack(room);
+      return false;
+    }
     const std::uint64_t in = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
-    const std::uint64_t before = blanks << 1 | (run != kNone ? 1 : 0);
+    const std::uint64_t before = blanks << 1 | (open != nullptr ? 1 : 0);
     std::uint64_t starts = blanks & ~before;
     std::uint64_t ends = ~blanks & before & in;
-    Gap* next = gaps_.Extend(BitCount(starts));
     // Starts and ends alternate, so a run's end is the lowest end not yet taken: one step
     // for each gap.
-    if (run != kNone && ends != 0) {
-      gaps_[open_gap].blanks = chunk + LowestBit(ends) - run;
-      run = kNone;
+    if (open != nullptr && ends != 0) {
+      open->blanks = chunk + LowestBit(ends) - run;
+      open = nullptr;
       ends &= ends - 1;
     }
-    const std::size_t offset = base + chunk;
-    const std::size_t column = columns + chunk;
-    const std::size_t position = positions + chunk;
+    const std::size_t at = offset + chunk;
+    const std::size_t at_column = column + chunk;
+    const std::size_t at_position = position + chunk;
+    // Lone blanks between words, the common case: every run a blank, none going on past
+    // the 64 bytes.
+    if ((starts & blanks >> 1) == 0 && blanks >> 63 == 0) {
+      while (starts != 0) {
+        const std::size_t start = LowestBit(starts);
+        starts &= starts - 1;
+        Gap& g = *next++;
+        g.offset = at + start;
+        g.blanks = 1;
+        g.column = at_column + start;
+        g.position = at_position + start;
+      }
+      continue;
+    }
     while (starts != 0) {
       const std::size_t start = LowestBit(starts);
       starts &= starts - 1;
       Gap& g = *next;
-      g.offset = offset + start;
-      g.column = column + start;
-      g.position = position + start;
+      g.offset = at + start;
+      g.column = at_column + start;
+      g.position = at_position + start;
       if (ends != 0) {
         g.blanks = LowestBit(ends) - start;
         ends &= ends - 1;
       } else {
         run = chunk + start;  // it goes on into the next block
-        open_gap = static_cast<std::size_t>(next - gaps_.data());
+        open = next;
       }
       ++next;
     }
   }
+  gaps_.DropBack(room - static_cast<std::size_t>(next - first));
   columns_ = columns + total;
   positions_ = positions + total;
   open_ = base + total - 1;
   open_columns_ = 1;
   tail_wide_ = false;
   held = count - kept;
+  return true;
 }
 
 void PendingLine::AddGlyphs(const char* bytes, std::size_t count, bool ascii, bool wide_breaks) {

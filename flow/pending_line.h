@@ -114,11 +114,12 @@ class PendingLine {
     }
   }
   // Printable ASCII and blanks, behind `held` blanks not yet added, which it adds; its own
-  // trailing blanks become the held ones. Only where TakesAscii says so.
+  // trailing blanks become the held ones. Only where TakesAscii says so. False, with
+  // nothing added, where the text holds any other byte.
   bool TakesAscii(std::size_t held) const noexcept {
     return held > 0 || open_ == kNone || static_cast<unsigned char>(bytes_[open_]) < 0x80;
   }
-  void AddAsciiText(const char* text, std::size_t count, std::size_t& held);
+  bool AddAsciiText(const char* text, std::size_t count, std::size_t& held);
   // The common piece in one step: `join` blanks (none before the first piece), the piece's
   // start, and one word of printable ASCII without blanks.
   // Inlined always, as the per-word path is mostly the cost of a call.

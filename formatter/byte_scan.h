@@ -37,6 +37,12 @@ struct BlockClass {
   unsigned equal = 0;
 };
 
+// The blanks of a block and its bytes of printable ASCII (0x20 to 0x7E): bit i, byte i.
+struct AsciiClass {
+  unsigned blanks = 0;
+  unsigned printable = 0;
+};
+
 // The block primitives, a byte at a time. Each reads the 16 bytes at `block`.
 struct PlainBlocks {
   // Bit i: byte i equals value.
@@ -70,6 +76,15 @@ struct PlainBlocks {
                                            std::uint8_t value) noexcept {
     std::memcpy(to, block, kBlockBytes);
     return Equal(block, value);
+  }
+  ORATO_BLOCK_OP static AsciiClass ClassifyAscii(const std::uint8_t* block) noexcept {
+    return {Equal(block, kBlankByte), InRange(block, 0x20, 0x7E)};
+  }
+  // Copies the block to `to` (16 bytes) and gives ClassifyAscii of it.
+  ORATO_BLOCK_OP static AsciiClass CopyClassifyAscii(std::uint8_t* to,
+                                                     const std::uint8_t* block) noexcept {
+    std::memcpy(to, block, kBlockBytes);
+    return ClassifyAscii(block);
   }
 };
 
@@ -110,6 +125,21 @@ struct Sse2Blocks {
     const __m128i v = Load(block);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
     return Mask(v, value);
+  }
+  ORATO_BLOCK_OP static AsciiClass AsciiOf(__m128i v) noexcept {
+    // As signed bytes, everything beyond ASCII is below the blank.
+    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
+                                            _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+    return {Mask(v, kBlankByte), static_cast<unsigned>(_mm_movemask_epi8(printable))};
+  }
+  ORATO_BLOCK_OP static AsciiClass ClassifyAscii(const std::uint8_t* block) noexcept {
+    return AsciiOf(Load(block));
+  }
+  ORATO_BLOCK_OP static AsciiClass CopyClassifyAscii(std::uint8_t* to,
+                                                     const std::uint8_t* block) noexcept {
+    const __m128i v = Load(block);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+    return AsciiOf(v);
   }
 };
 using Blocks = Sse2Blocks;

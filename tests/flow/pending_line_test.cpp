@@ -91,5 +91,75 @@ TEST(PendingLineTest, TheClassicMeasureAndItsShortcutKeepTheClassicRule) {
   }
 }
 
+// The general way of adding text: each run of characters as glyphs, each run of blanks
+// as a gap once a character follows it, the trailing ones held.
+void AddTextAsGlyphs(PendingLine& p, const std::string& text, std::size_t& held) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      ++held;
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ' ') ++j;
+    p.AddBlanks(held);
+    held = 0;
+    p.AddGlyphs(text.data() + i, j - i, true, true);
+    i = j;
+  }
+}
+
+std::string Describe(const PendingLine& p, std::size_t held) {
+  std::string s = std::string(p.Bytes()) + "|" + std::to_string(p.Columns()) + "," +
+                  std::to_string(p.Positions()) + "," + std::to_string(held);
+  for (const Gap& g : p.Gaps()) {
+    s += " " + std::to_string(g.offset) + ":" + std::to_string(g.blanks) + ":" +
+         std::to_string(g.column) + ":" + std::to_string(g.position);
+  }
+  return s;
+}
+
+// The one pass over printable ASCII against the general way, at every length around its
+// blocks, with blanks alone and in runs across them, behind held blanks and behind pending
+// text or none; any other byte leaves everything as it was.
+TEST(PendingLineTest, AsciiTextInOnePassAddsWhatTheGeneralWayAdds) {
+  std::mt19937 rng(5);
+  const auto pick = [&](std::size_t lo, std::size_t hi) {
+    return std::uniform_int_distribution<std::size_t>(lo, hi)(rng);
+  };
+  for (int round = 0; round < 6000; ++round) {
+    const std::size_t length = round % 3 == 0 ? pick(0, 300) : pick(0, 40);
+    const std::size_t blank_in_8 = pick(1, 6);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+      text += pick(0, 7) < blank_in_8 ? ' ' : static_cast<char>(pick(0x21, 0x7E));
+    }
+    const std::string before = std::string(pick(0, 1) == 0 ? 0 : pick(1, 30), 'p');
+    const std::size_t held_before = pick(0, 3) == 0 ? pick(1, 3) : 0;
+    PendingLine fast;
+    PendingLine general;
+    std::size_t fast_held = 0;
+    std::size_t general_held = 0;
+    if (!before.empty()) {
+      fast.AddJoinedWord(0, before.data(), before.size());
+      general.AddJoinedWord(0, before.data(), before.size());
+    }
+    fast_held = general_held = held_before;
+    ASSERT_TRUE(fast.AddAsciiText(text.data(), text.size(), fast_held)) << text;
+    AddTextAsGlyphs(general, text, general_held);
+    ASSERT_EQ(Describe(fast, fast_held), Describe(general, general_held)) << "[" << text << "]";
+
+    if (text.empty()) continue;
+    const std::string was = Describe(fast, fast_held);
+    std::string bad = text;
+    const char others[] = {'\t', '\x1b', '\x7f', '\x80', '\xc3', '\xff', '\0', '\x1f'};
+    bad[pick(0, bad.size() - 1)] = others[pick(0, std::size(others) - 1)];
+    std::size_t held = fast_held;
+    ASSERT_FALSE(fast.AddAsciiText(bad.data(), bad.size(), held)) << bad;
+    ASSERT_EQ(held, fast_held);
+    ASSERT_EQ(Describe(fast, fast_held), was);
+  }
+}
+
 }  // namespace
 }  // namespace orato::flow

@@ -114,6 +114,13 @@ TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
   for (int round = 0; round < 20000; ++round) {
     for (std::uint8_t& x : block) x = static_cast<std::uint8_t>(random());
     ASSERT_EQ(Sse2Blocks::HighBits(block), PlainBlocks::HighBits(block));
+    std::uint8_t copy[kBlockBytes] = {};
+    const AsciiClass fast = Sse2Blocks::CopyClassifyAscii(copy, block);
+    const AsciiClass plain = PlainBlocks::ClassifyAscii(block);
+    ASSERT_EQ(fast.blanks, plain.blanks);
+    ASSERT_EQ(fast.printable, plain.printable);
+    ASSERT_EQ(Sse2Blocks::ClassifyAscii(block).printable, plain.printable);
+    ASSERT_EQ(std::memcmp(copy, block, kBlockBytes), 0);
     const auto lo = static_cast<std::uint8_t>(random());
     const auto hi = static_cast<std::uint8_t>(random());
     for (auto [a, b] :
