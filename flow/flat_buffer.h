@@ -46,6 +46,12 @@ class FlatBuffer {
   T& back() noexcept { return store_[end_ - 1]; }
   std::span<T> Span() noexcept { return {data(), size()}; }
   std::span<const T> Span() const noexcept { return {data(), size()}; }
+  // Values that may be read from data() on: the live ones and those past them, which hold
+  // no set value but at least kReadPastBytes, so that a reader may take whole blocks.
+  std::size_t Readable() const noexcept {
+    return store_ != nullptr ? capacity_ + kReadPast - head_ : 0;
+  }
+  static constexpr std::size_t kReadPastBytes = 16;
 
   // n more values at the end, not yet set: the caller writes them.
   T* Extend(std::size_t n) {
@@ -111,7 +117,7 @@ class FlatBuffer {
     } else {
       std::size_t capacity = capacity_ < 16 ? 16 : 2 * capacity_;
       if (capacity < live + n) capacity = live + n;
-      auto store = std::make_unique_for_overwrite<T[]>(capacity);
+      auto store = std::make_unique_for_overwrite<T[]>(capacity + kReadPast);
       if (live > 0) std::memcpy(store.get(), data(), live * sizeof(T));
       store_ = std::move(store);
       capacity_ = capacity;
@@ -120,7 +126,9 @@ class FlatBuffer {
     end_ = live;
   }
 
-  std::unique_ptr<T[]> store_;
+  static constexpr std::size_t kReadPast = (kReadPastBytes + sizeof(T) - 1) / sizeof(T);
+
+  std::unique_ptr<T[]> store_;  // capacity_ values and kReadPast more
   std::size_t capacity_ = 0;
   std::size_t head_ = 0;  // the values before it are gone
   std::size_t end_ = 0;

@@ -32,66 +32,42 @@ struct SmallShare {
 };
 
 // One pass that takes a line to the width, adding n < g blanks to its g (n >= 1, g below
-// kSmallBlanks): the blanks it adds to each gap, from the line's first, worked out as
-// they are read. Insertion i of the pass (from 1, in its direction) goes where the blanks
-// met in that direction first reach floor((i - 1) g / n) + 2, the least count that
-// SmallShare gives i for; counted from the left, right to left, that is where the blanks
-// up to a gap's last first reach g - 1 - floor((i - 1) g / n). So a read compares the
-// blanks met with the next such reach, and only a gap that gets blanks does more.
+// kSmallBlanks): the blanks it adds to each gap, from the line's first, by arithmetic alone,
+// so that a writer takes every gap the same way, with no branch on where blanks land.
+// Forward, the gaps up to gap k get SmallShare's count of the blanks met up to k's last, L.
+// Backward, those from gap k on get that of the g - L' met from the right, L' the blanks in
+// front of k: read from the left, that is the difference of -Of(g - L) at the two ends,
+// and -floor(y / 2^32) = floor((2^32 - 1 - y) / 2^32), linear in L again. So each read is
+// floor((L step + base) / 2^32) less the one before, base lifted by whole 2^32 backward to
+// keep it from going below 0, which the difference does not see.
 class PassShares {
  public:
   PassShares() = default;
-  PassShares(std::size_t n, std::size_t g, bool forward) noexcept
-      : step_(static_cast<std::int64_t>(((std::uint64_t{g} << 32) + n - 1) / n)),
-        scaled_(forward ? 0 : static_cast<std::int64_t>(n - 1) * step_),
-        g_(g),
-        forward_(forward),
-        active_(true) {
-    reach_ = forward ? ReachNow<true>() : ReachNow<false>();
+  PassShares(std::size_t n, std::size_t g, bool forward) noexcept : active_(true) {
+    const SmallShare share(n, g - 1 - n, g);
+    step_ = share.step;
+    if (forward) {
+      scaled_ = share.base;
+    } else {
+      const std::uint64_t all = g * share.step + share.base;  // Of(g), scaled
+      scaled_ = (((all >> 32) + 1) << 32) + ((std::uint64_t{1} << 32) - 1) - all;
+    }
+    given_ = scaled_ >> 32;
   }
   bool Active() const noexcept { return active_; }
-  bool Forward() const noexcept { return forward_; }
-  // The blanks added to the next gap, which has `blanks`; forward as Forward() says.
-  template <bool forward>
+  // The blanks added to the next gap, which has `blanks`.
   std::size_t Next(std::size_t blanks) noexcept {
-    met_ += blanks;
-    return met_ < reach_ ? 0 : Take<forward>(met_);
-  }
-  std::size_t Next(std::size_t blanks) noexcept {
-    return forward_ ? Next<true>(blanks) : Next<false>(blanks);
-  }
-  // The same for a reader that counts the blanks met itself, in a register: the count at
-  // which the next gap gets blanks, and, once met reaches it, the blanks that gap gets.
-  std::size_t Reach() const noexcept { return reach_; }
-  template <bool forward>
-  std::size_t Take(std::size_t met) noexcept {
-    std::size_t added = 0;
-    do {
-      ++added;
-      scaled_ += forward ? step_ : -step_;
-      reach_ = ReachNow<forward>();
-    } while (met >= reach_);
+    scaled_ += blanks * step_;
+    const std::uint64_t upto = scaled_ >> 32;
+    const auto added = static_cast<std::size_t>(upto - given_);
+    given_ = upto;
     return added;
   }
 
  private:
-  // The reach of the insertion j (from 0, in the pass's order) that scaled_ stands at:
-  // floor(j g / n) is the top half of j ceil(2^32 g / n), exact as j and n are below 2^10,
-  // so that the part rounded up, under j, stays below the 2^32 / n to the next whole
-  // number. Past the last insertion, j = n forward and j = -1 backward, the reach is
-  // past g, which no count of blanks met comes to.
-  template <bool forward>
-  std::size_t ReachNow() const noexcept {
-    const auto floor = static_cast<std::size_t>(scaled_ >> 32);
-    return forward ? floor + 2 : g_ - 1 - floor;
-  }
-
-  std::int64_t step_ = 0;    // ceil(2^32 g / n)
-  std::int64_t scaled_ = 0;  // j step_ for the next insertion j
-  std::size_t g_ = 0;
-  std::size_t met_ = 0;                               // blanks of the gaps read
-  std::size_t reach_ = static_cast<std::size_t>(-1);  // blanks met that give the next one
-  bool forward_ = true;
+  std::uint64_t step_ = 0;
+  std::uint64_t scaled_ = 0;  // L step + base, L the blanks read
+  std::uint64_t given_ = 0;   // its top half
   bool active_ = false;
 };
 

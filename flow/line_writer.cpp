@@ -48,36 +48,17 @@ struct PerGap {
   std::size_t Next(std::size_t /*blanks*/) noexcept { return *next++; }
 };
 
-// The bytes up to end, each of the count gaps that justification widens followed by the
-// extra blanks that `extra` gives for it, read gap by gap.
+// The bytes up to end, each of the count gaps that justification widens preceded by the
+// extra blanks that `extra` gives for it, read gap by gap. In blocks, every gap is taken
+// the same way, the run before it and its extra blanks, none or some: where the blanks land
+// is no branch to guess.
 template <bool in_blocks, class Extra>
 char* PutWidened(char* to, const char* from, const Gap* gap, std::size_t count, std::size_t end,
                  Extra extra) noexcept {
   std::size_t at = 0;
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t blanks = extra.Next(gap[k].blanks);
-    if (blanks == 0) continue;
-    const std::size_t cut = gap[k].offset;
-    to = PutRun<in_blocks>(to, from + at, cut - at);
-    to = PutBlanks(to, blanks);
-    at = cut;
-  }
-  return PutRun<in_blocks>(to, from + at, end - at);
-}
-
-// The same from shares: the blanks met counted here, in a register, and the shares asked
-// only at a gap that gets blanks.
-template <bool in_blocks, bool forward>
-char* PutShared(char* to, const char* from, const Gap* gap, std::size_t count, std::size_t end,
-                PassShares shares) noexcept {
-  std::size_t at = 0;
-  std::size_t met = 0;
-  std::size_t reach = shares.Reach();
-  for (std::size_t k = 0; k < count; ++k) {
-    met += gap[k].blanks;
-    if (met < reach) continue;
-    const std::size_t blanks = shares.Take<forward>(met);
-    reach = shares.Reach();
+    if (!in_blocks && blanks == 0) continue;
     const std::size_t cut = gap[k].offset;
     to = PutRun<in_blocks>(to, from + at, cut - at);
     to = PutBlanks(to, blanks);
@@ -90,10 +71,7 @@ template <bool in_blocks>
 char* PutWidened(char* to, const char* from, std::span<const Gap> gaps, std::size_t end,
                  const Widening& widening) noexcept {
   if (widening.shares.Active()) {
-    if (widening.shares.Forward()) {
-      return PutShared<in_blocks, true>(to, from, gaps.data(), gaps.size(), end, widening.shares);
-    }
-    return PutShared<in_blocks, false>(to, from, gaps.data(), gaps.size(), end, widening.shares);
+    return PutWidened<in_blocks>(to, from, gaps.data(), gaps.size(), end, widening.shares);
   }
   const std::size_t count = widening.per_gap.empty() ? 0 : gaps.size();
   return PutWidened<in_blocks>(to, from, gaps.data(), count, end, PerGap{widening.per_gap.data()});
@@ -131,15 +109,16 @@ char* PutLead(char* to, std::string_view lead) noexcept {
 
 // The line with no style and no escape: the bytes as they are, gaps widened, written
 // straight into out.
-std::size_t RenderPlain(std::string_view bytes, std::span<const Gap> gaps, std::size_t end,
-                        const Widening& widening, std::string_view lead, std::string& out) {
+std::size_t RenderPlain(std::string_view bytes, std::size_t readable, std::span<const Gap> gaps,
+                        std::size_t end, const Widening& widening, std::string_view lead,
+                        std::string& out) {
   const std::size_t need = lead.size() + end + widening.total + 1 + kRenderSlack;
   if (out.size() < need) out.resize(std::max(need, out.capacity()));
   // Locals, as every byte written through a char pointer might otherwise have changed them.
   char* const line = out.data();
   char* to = PutLead(line, lead);
-  // Every run ends by the line's end: in blocks where the bytes go on a block past it.
-  if (end <= kMostBlockLine && bytes.size() >= end + kBlockBytes) {
+  // Every run ends by the line's end: in blocks where a block past it may be read.
+  if (end <= kMostBlockLine && readable >= end + kBlockBytes) {
     to = PutWidened<true>(to, bytes.data(), gaps, end, widening);
   } else {
     to = PutWidened<false>(to, bytes.data(), gaps, end, widening);
@@ -234,7 +213,8 @@ std::size_t RenderLine(const PendingLine& pending, const Split& split, const Wid
   }
   const std::string_view lead_bytes = end > 0 ? lead.text : lead.trimmed;
   if (marks.empty() && (!colour || running.Plain())) {
-    return RenderPlain(pending.Bytes(), gaps.first(gap_count), end, widening, lead_bytes, out);
+    return RenderPlain(pending.Bytes(), pending.ReadableBytes(), gaps.first(gap_count), end,
+                       widening, lead_bytes, out);
   }
   return RenderStyled(pending, gaps.first(gap_count), marks, end, widening, lead_bytes, colour,
                       running, out);

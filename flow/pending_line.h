@@ -56,6 +56,9 @@ class PendingLine {
     const char* const data = bytes_.data();
     return {data != nullptr ? data : "", bytes_.size()};
   }
+  // Bytes that may be read from Bytes().data() on, past the end too (not set there): for a
+  // reader in whole blocks.
+  std::size_t ReadableBytes() const noexcept { return bytes_.Readable(); }
   std::span<const Gap> Gaps() const noexcept { return gaps_.Span(); }
   std::span<const Mark> Marks() const noexcept { return marks_; }
   std::string_view EscapeBytes(const Mark& m) const noexcept {
