@@ -170,34 +170,23 @@ std::size_t ParagraphBlanks(const FlowOptions& options) noexcept {
   return std::min(options.paragraph_indent, std::max<std::size_t>(options.width, 1));
 }
 
-// A sink the caller owns, to which the Flow hands each call on.
-class BorrowedLineSink final : public flow::LineSink {
- public:
-  explicit BorrowedLineSink(flow::LineSink& sink) noexcept : sink_(&sink) {}
-  void Line(std::string_view line) override { sink_->Line(line); }
-  void Flush() override { sink_->Flush(); }
-  bool Failed() const override { return sink_->Failed(); }
-
- private:
-  flow::LineSink* sink_;
-};
-
 }  // namespace
 
 Flow::Flow(std::ostream& out, Options options)
-    : Flow(std::make_unique<flow::StreamLineSink>(out), std::move(options)) {}
+    : Flow(std::make_unique<flow::StreamLineSink>(out), nullptr, std::move(options)) {}
 
 Flow::Flow(std::FILE* out, Options options)
-    : Flow(std::make_unique<flow::FileLineSink>(out), std::move(options)) {}
+    : Flow(std::make_unique<flow::FileLineSink>(out), nullptr, std::move(options)) {}
 
 Flow::Flow(LineCallback on_line, Options options)
-    : Flow(std::make_unique<flow::CallbackLineSink>(std::move(on_line)), std::move(options)) {}
+    : Flow(std::make_unique<flow::CallbackLineSink>(std::move(on_line)), nullptr,
+           std::move(options)) {}
 
-Flow::Flow(flow::LineSink& sink, Options options)
-    : Flow(std::make_unique<BorrowedLineSink>(sink), std::move(options)) {}
+Flow::Flow(flow::LineSink& sink, Options options) : Flow(nullptr, &sink, std::move(options)) {}
 
-Flow::Flow(std::unique_ptr<flow::LineSink> sink, Options options)
-    : sink_(std::move(sink)),
+Flow::Flow(std::unique_ptr<flow::LineSink> owned, flow::LineSink* sink, Options options)
+    : owned_sink_(std::move(owned)),
+      sink_(owned_sink_ != nullptr ? owned_sink_.get() : sink),
       greedy_(options.long_words),
       best_(options.long_words),
       breaker_(&greedy_) {
@@ -551,9 +540,7 @@ void Flow::WriteLine(const flow::Split& split, bool justify) {
                                                         split.line_columns, LineWidth(), forward_)
                                       : flow::Widening{};
   const flow::LineLead lead{lines_ == 0 ? lead_first_ : lead_other_, lead_empty_};
-  const std::size_t length =
-      flow::RenderLine(pending_, split, widening, lead, options_.colour, line_style_, line_);
-  sink_->Line(std::string_view(line_.data(), length));
+  flow::RenderLine(pending_, split, widening, lead, options_.colour, line_style_, *sink_, line_);
   ++lines_;
   line_width_ = line_widths_[1];
 }

@@ -116,7 +116,8 @@ class Flow {
   bool WriteFailed() const { return sink_->Failed(); }
 
  private:
-  Flow(std::unique_ptr<flow::LineSink> sink, Options options);
+  // sink is owned's, or one the caller owns where owned is null.
+  Flow(std::unique_ptr<flow::LineSink> owned, flow::LineSink* sink, Options options);
 
   // maybe_word: the text may be a plain word, which takes the short way.
   void MarkedPiece(std::string_view text, const Style& style, int head, bool maybe_word);
@@ -142,7 +143,8 @@ class Flow {
   std::size_t JoinBlanks() const noexcept;
 
   Options options_;
-  std::unique_ptr<flow::LineSink> sink_;
+  std::unique_ptr<flow::LineSink> owned_sink_;
+  flow::LineSink* sink_;  // owned_sink_'s, or the caller's
   flow::GreedyBreaker greedy_;
   flow::BestFitBreaker best_;
   flow::BreakChooser* breaker_;

@@ -1,6 +1,7 @@
 // Where the engine's finished lines go.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -13,6 +14,14 @@ class LineSink {
   virtual ~LineSink() = default;
   // One line, its line feed last.
   virtual void Line(std::string_view line) = 0;
+  // A sink that gathers lines may offer the engine room for the next one, `bytes` long,
+  // to write it in place rather than have it copied; nullptr: the line comes to Line.
+  virtual char* Room(std::size_t bytes) {
+    (void)bytes;
+    return nullptr;
+  }
+  // The line, its line feed last, written at the start of the room that Room gave.
+  virtual void Written(std::string_view line) { Line(line); }
   virtual void Flush() {}
   virtual bool Failed() const { return false; }
 };

@@ -108,14 +108,18 @@ char* PutLead(char* to, std::string_view lead) noexcept {
 }
 
 // The line with no style and no escape: the bytes as they are, gaps widened, written
-// straight into out.
-std::size_t RenderPlain(std::string_view bytes, std::size_t readable, std::span<const Gap> gaps,
-                        std::size_t end, const Widening& widening, std::string_view lead,
-                        std::string& out) {
+// straight into the sink's room or spare.
+void RenderPlain(std::string_view bytes, std::size_t readable, std::span<const Gap> gaps,
+                 std::size_t end, const Widening& widening, std::string_view lead, LineSink& sink,
+                 std::string& spare) {
   const std::size_t need = lead.size() + end + widening.total + 1 + kRenderSlack;
-  if (out.size() < need) out.resize(std::max(need, out.capacity()));
   // Locals, as every byte written through a char pointer might otherwise have changed them.
-  char* const line = out.data();
+  char* line = sink.Room(need);
+  const bool in_room = line != nullptr;
+  if (!in_room) {
+    if (spare.size() < need) spare.resize(std::max(need, spare.capacity()));
+    line = spare.data();
+  }
   char* to = PutLead(line, lead);
   // Every run ends by the line's end: in blocks where a block past it may be read.
   if (end <= kMostBlockLine && readable >= end + kBlockBytes) {
@@ -124,15 +128,20 @@ std::size_t RenderPlain(std::string_view bytes, std::size_t readable, std::span<
     to = PutWidened<false>(to, bytes.data(), gaps, end, widening);
   }
   *to++ = '\n';
-  return static_cast<std::size_t>(to - line);
+  const std::string_view done(line, static_cast<std::size_t>(to - line));
+  if (in_room) {
+    sink.Written(done);
+  } else {
+    sink.Line(done);
+  }
 }
 
 // The line with style changes or escape sequences, or in a style carried in from the line
 // before, which has to be opened; out of line, so that the plain way's prologue stays small.
-[[gnu::noinline]] std::size_t RenderStyled(const PendingLine& pending, std::span<const Gap> gaps,
-                                           std::span<const Mark> marks, std::size_t end,
-                                           const Widening& widening, std::string_view lead_bytes,
-                                           bool colour, Style& running, std::string& out) {
+[[gnu::noinline]] void RenderStyled(const PendingLine& pending, std::span<const Gap> gaps,
+                                    std::span<const Mark> marks, std::size_t end,
+                                    const Widening& widening, std::string_view lead_bytes,
+                                    bool colour, Style& running, LineSink& sink, std::string& out) {
   const std::string_view bytes = pending.Bytes();
   const std::size_t gap_count = gaps.size();
   out.assign(lead_bytes);
@@ -194,13 +203,14 @@ std::size_t RenderPlain(std::string_view bytes, std::size_t readable, std::span<
   while (mi < marks.size()) apply(marks[mi++]);
   if (!shown.Plain()) out.append(kStyleReset);
   out.push_back('\n');
-  return out.size();
+  sink.Line(out);
 }
 
 }  // namespace
 
-std::size_t RenderLine(const PendingLine& pending, const Split& split, const Widening& widening,
-                       const LineLead& lead, bool colour, Style& running, std::string& out) {
+void RenderLine(const PendingLine& pending, const Split& split, const Widening& widening,
+                const LineLead& lead, bool colour, Style& running, LineSink& sink,
+                std::string& spare) {
   const auto gaps = pending.Gaps().first(split.line_gaps);
   const auto marks = pending.Marks().first(split.line_marks);
 
@@ -213,11 +223,12 @@ std::size_t RenderLine(const PendingLine& pending, const Split& split, const Wid
   }
   const std::string_view lead_bytes = end > 0 ? lead.text : lead.trimmed;
   if (marks.empty() && (!colour || running.Plain())) {
-    return RenderPlain(pending.Bytes(), pending.ReadableBytes(), gaps.first(gap_count), end,
-                       widening, lead_bytes, out);
+    RenderPlain(pending.Bytes(), pending.ReadableBytes(), gaps.first(gap_count), end, widening,
+                lead_bytes, sink, spare);
+    return;
   }
-  return RenderStyled(pending, gaps.first(gap_count), marks, end, widening, lead_bytes, colour,
-                      running, out);
+  RenderStyled(pending, gaps.first(gap_count), marks, end, widening, lead_bytes, colour, running,
+               sink, spare);
 }
 
 }  // namespace orato::flow

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "orato/flow/justifier.h"
+#include "orato/flow/line_sink.h"
 #include "orato/flow/pending_line.h"
 #include "orato/flow/style.h"
 
@@ -18,12 +19,14 @@ struct LineLead {
 };
 
 // Writes the line that split describes (its text, gaps and marks), widened by widening
-// and a line feed last, into out from its front, and gives its length; out grows as the
-// line needs and is not shrunk, so that what lies past the line is left over. running is
-// the style in force where the line begins and becomes the one in force after it. Blanks
-// at the line's end are left out. The blanks of a gap take the style of the words on
-// either side when both have the same, and the plain style otherwise.
-std::size_t RenderLine(const PendingLine& pending, const Split& split, const Widening& widening,
-                       const LineLead& lead, bool colour, Style& running, std::string& out);
+// and a line feed last, and hands it to sink: written in the room that the sink offers
+// for it, if it does, and otherwise into spare, which grows as lines need and is not
+// shrunk. running is the style in force where the line begins and becomes the one in
+// force after it. Blanks at the line's end are left out. The blanks of a gap take the
+// style of the words on either side when both have the same, and the plain style
+// otherwise.
+void RenderLine(const PendingLine& pending, const Split& split, const Widening& widening,
+                const LineLead& lead, bool colour, Style& running, LineSink& sink,
+                std::string& spare);
 
 }  // namespace orato::flow
