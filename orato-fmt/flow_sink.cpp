@@ -91,12 +91,33 @@ void FlowSink::Verbatim(std::string_view line) {
   out_.Append("\n");
 }
 
+bool FlowSink::AsWritten(std::string_view line, bool first) const {
+  const std::string_view lead = first ? first_lead_ : rest_lead_;
+  return (first ? first_blank_ : rest_blank_) && indent_.empty() && line.size() > lead.size() + 1 &&
+         line.starts_with(lead);
+}
+
+char* FlowSink::Room(std::size_t bytes) {
+  // Where a line may go out as the engine writes it, it is written in place.
+  return (lines_ == 0 ? first_blank_ : rest_blank_) && indent_.empty() ? out_.Room(bytes) : nullptr;
+}
+
+void FlowSink::Written(std::string_view line) {
+  if (AsWritten(line, lines_ == 0)) {
+    ++lines_;
+    out_.Commit(line.size());
+    return;
+  }
+  // Line writes where the room was: it takes a copy.
+  written_.assign(line);
+  Line(written_);
+}
+
 void FlowSink::Line(std::string_view line) {
   const bool first = lines_++ == 0;
   const std::string_view lead = first ? first_lead_ : rest_lead_;
   // Most lines: the engine's blanks are the lead itself, and the line goes out as it is.
-  if ((first ? first_blank_ : rest_blank_) && indent_.empty() && line.size() > lead.size() + 1 &&
-      line.starts_with(lead)) {
+  if (AsWritten(line, first)) {
     out_.Append(line);
     return;
   }

@@ -37,6 +37,11 @@ class FlowSink final : public ParagraphSink, private flow::LineSink {
  private:
   // The engine's lines, written straight into the output with the leads put in.
   void Line(std::string_view line) override;
+  // Most lines are written by the engine into the output itself.
+  char* Room(std::size_t bytes) override;
+  void Written(std::string_view line) override;
+  // Whether the engine's line, the paragraph's first or not, goes out as it is.
+  bool AsWritten(std::string_view line, bool first) const;
 
   FlowSinkSettings settings_;
   OutputBuffer& out_;
@@ -52,6 +57,7 @@ class FlowSink final : public ParagraphSink, private flow::LineSink {
   std::size_t lines_ = 0;  // of the paragraph written
   WordSpacer spacer_;
   std::string kept_;
+  std::string written_;  // a line written in place that goes the long way
 };
 
 }  // namespace orato::fmt

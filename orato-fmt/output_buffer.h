@@ -22,6 +22,17 @@ class OutputBuffer {
       AppendBeyond(bytes);
     }
   }
+  // Room for `bytes` more at the end, written in place and kept by Commit; nullptr for
+  // more than a write holds.
+  char* Room(std::size_t bytes) {
+    if (bytes > kWriteBytes - size_) {
+      if (bytes > kWriteBytes) return nullptr;
+      Flush();
+    }
+    return buffer_.get() + size_;
+  }
+  // The first `bytes` of the room that Room gave, kept.
+  void Commit(std::size_t bytes) noexcept { size_ += bytes; }
   // Writes what is gathered; false once a write has failed.
   bool Flush();
   bool Failed() const noexcept { return error_ != 0; }
