@@ -252,6 +252,10 @@ void Flow::Say(std::string_view text) {
     return;
   }
   // Not a plain word in the tail style: no piece of it needs to look again.
+  if (!options_.markers) {
+    WholePiece(text, style_);
+    return;
+  }
   MarkedPiece(text, style_, 3, false);
 }
 
@@ -375,6 +379,26 @@ void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_bla
 
 void Flow::WholePiece(std::string_view text, const Style& style, std::size_t lead_blanks,
                       std::size_t mark) {
+  // Printable ASCII in the tail style, the common piece of more than a word: in one step,
+  // and otherwise looked at no more as ASCII.
+  bool ascii = true;
+  if (mark == std::string_view::npos && style == tail_style_ && text.size() <= kRunBytes &&
+      MayBePrintableAscii(text) && (open_ || pending_.TakesAscii(lead_blanks))) {
+    std::size_t held = lead_blanks;
+    if (pending_.AddJoinedText(open_ ? JoinBlanks() : 0, text.data(), text.size(), held)) {
+      open_ = true;
+      // The held blanks are the text's own trailing ones where it has a character.
+      piece_glyphs_ = held < text.size();
+      if (piece_glyphs_) last_glyph_ = static_cast<unsigned char>(text[text.size() - held - 1]);
+      if (pending_.Bytes().size() > kRunBytes) BreakFullLines(false);
+      held_blanks_ = 0;
+      pending_.DropAhead();
+      ends_sentence_ = piece_glyphs_ && EndsSentence(last_glyph_);
+      BreakFullLines(false);
+      return;
+    }
+    ascii = false;
+  }
   if (open_) pending_.AddBlanks(JoinBlanks());
   pending_.BeginPiece();
   open_ = true;
@@ -385,7 +409,7 @@ void Flow::WholePiece(std::string_view text, const Style& style, std::size_t lea
   piece_glyphs_ = false;
   held_blanks_ = lead_blanks;
   if (mark == std::string_view::npos) {
-    Content(text);
+    Content(text, ascii);
   } else {
     Content(text.substr(0, mark));
     // The mark keeps the bytes on its two sides apart even where it becomes no blank: an
@@ -401,10 +425,10 @@ void Flow::WholePiece(std::string_view text, const Style& style, std::size_t lea
   BreakFullLines(false);
 }
 
-void Flow::Content(std::string_view text) {
+void Flow::Content(std::string_view text, bool ascii) {
   // Printable ASCII and blanks alone, the common case, in runs of whole blocks. A text of
   // one run is looked at as it is added, a longer one first, so that all of it goes one way.
-  if (pending_.TakesAscii(held_blanks_) &&
+  if (ascii && pending_.TakesAscii(held_blanks_) &&
       (text.size() <= kRunBytes ? MayBePrintableAscii(text) : AllPrintableAscii(text))) {
     bool taken = true;
     for (std::size_t at = 0; at < text.size(); at += kRunBytes) {

@@ -133,7 +133,8 @@ class Flow {
   // Piece without looking for the short way of a plain word.
   void WholePiece(std::string_view text, const Style& style, std::size_t lead_blanks = 0,
                   std::size_t mark = std::string_view::npos);
-  void Content(std::string_view text);
+  // ascii: the text may be printable ASCII, not yet ruled out.
+  void Content(std::string_view text, bool ascii = true);
   void Escape(const char*& p, const char* end);
   void CommitBlanks();
   void BreakFullLines(bool paragraph_ends);

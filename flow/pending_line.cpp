@@ -31,8 +31,10 @@ namespace {
 // `behind` bytes into the buffer it writes: bit i for byte i. Nonzero `bad` tells of a
 // byte that is not printable ASCII. A last part block is read as the whole block that ends
 // with it, in the text where it has one, else in the buffer once the bytes are there.
-std::uint64_t CopyBlankBits(char* to, const char* from, std::size_t count, std::size_t text,
-                            std::size_t behind, unsigned& bad) noexcept {
+[[gnu::always_inline]] inline std::uint64_t CopyBlankBits(char* to, const char* from,
+                                                          std::size_t count, std::size_t text,
+                                                          std::size_t behind,
+                                                          unsigned& bad) noexcept {
   auto* const out = reinterpret_cast<std::uint8_t*>(to);
   const auto* const in = reinterpret_cast<const std::uint8_t*>(from);
   if (count == 64) {  // the four blocks without a loop's test for each
@@ -75,24 +77,56 @@ std::uint64_t CopyBlankBits(char* to, const char* from, std::size_t count, std::
 }  // namespace
 
 bool PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t& held) {
+  return AddAscii(0, false, text, count, held);
+}
+
+bool PendingLine::AddJoinedText(std::size_t join, const char* text, std::size_t count,
+                                std::size_t& held) {
+  return AddAscii(join, true, text, count, held);
+}
+
+[[gnu::always_inline]] inline bool PendingLine::AddAscii(std::size_t join, bool piece,
+                                                         const char* text, std::size_t count,
+                                                         std::size_t& held) {
   std::size_t kept = count;
   while (kept > 0 && text[kept - 1] == ' ') --kept;
   if (kept == 0) {
+    AddBlanks(join);
+    if (piece) BeginPiece();
     held += count;
     return true;
   }
+  const std::size_t join_at = bytes_.size();
+  const std::size_t base = join_at + join;  // where the text's blanks and characters begin
   const std::size_t lead = held;
-  const std::size_t base = bytes_.size();
   const std::size_t total = lead + kept;
-  char* const out = bytes_.Extend(total);
+  char* const out = bytes_.Extend(join + total) + join;
   // Room for every gap the text could hold, given back at the end: a run of blanks and a
-  // character at least each, and the held blanks' run.
-  const std::size_t room = kept / 2 + 1;
+  // character at least each, the held blanks' run and the join.
+  const std::size_t room = kept / 2 + 2;
   Gap* const first = gaps_.Extend(room);
   Gap* next = first;
   // The counts held apart from the members, which the stores of the gaps may alias.
-  const std::size_t columns = columns_;
-  const std::size_t positions = positions_;
+  std::size_t columns = columns_;
+  std::size_t positions = positions_;
+  if (join > 0) {
+    if (join <= 2) {
+      out[-1] = out[0 - join] = ' ';  // a join, without a fill
+    } else {
+      std::memset(out - join, ' ', join);
+    }
+    Gap& g = *next++;
+    g.offset = join_at;
+    g.blanks = join;
+    g.column = columns;
+    g.position = positions;
+    columns += join;
+    positions += join;
+  }
+  if (piece) {
+    PushPieceStart(base, columns);
+    positions += 2;
+  }
   // The run of blanks not yet ended: its gap, and where it began, counted from the text
   // (the held blanks stand before it: unsigned arithmetic wraps back).
   Gap* open = nullptr;
@@ -117,8 +151,9 @@ bool PendingLine::AddAsciiText(const char* text, std::size_t count, std::size_t&
     const std::uint64_t blanks =
         CopyBlankBits(to + chunk, text + chunk, length, kept, offset + chunk, bad);
     if (bad != 0) {
-      bytes_.DropBack(total);
+      bytes_.DropBack(join + total);
       gaps_.DropBack(room);
+      if (piece) piece_starts_.DropBack(1);
       return false;
     }
     const std::uint64_t in = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;

@@ -123,6 +123,9 @@ class PendingLine {
     return held > 0 || open_ == kNone || static_cast<unsigned char>(bytes_[open_]) < 0x80;
   }
   bool AddAsciiText(const char* text, std::size_t count, std::size_t& held);
+  // A piece of it in one step: `join` blanks (none before the first piece), the piece's
+  // start, and the text as AddAsciiText takes it, where that does; else nothing.
+  bool AddJoinedText(std::size_t join, const char* text, std::size_t count, std::size_t& held);
   // The common piece in one step: `join` blanks (none before the first piece), the piece's
   // start, and one word of printable ASCII without blanks.
   // Inlined always, as the per-word path is mostly the cost of a call.
@@ -171,6 +174,9 @@ class PendingLine {
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  bool AddAscii(std::size_t join, bool piece, const char* text, std::size_t count,
+                std::size_t& held);
 
   FlatBuffer<char> bytes_;
   // Field by field into the buffer: a Gap built aside and copied in makes the copy wait for

@@ -116,12 +116,16 @@ std::string Describe(const PendingLine& p, std::size_t held) {
     s += " " + std::to_string(g.offset) + ":" + std::to_string(g.blanks) + ":" +
          std::to_string(g.column) + ":" + std::to_string(g.position);
   }
+  s += " pieces";
+  for (std::size_t i = 0; i <= p.Bytes().size(); ++i) {
+    if (p.PieceStartsAt(i)) s += " " + std::to_string(i);
+  }
   return s;
 }
 
 // The one pass over printable ASCII against the general way, at every length around its
 // blocks, with blanks alone and in runs across them, behind held blanks and behind pending
-// text or none; any other byte leaves everything as it was.
+// text or none, alone or as a joined piece; any other byte leaves everything as it was.
 TEST(PendingLineTest, AsciiTextInOnePassAddsWhatTheGeneralWayAdds) {
   std::mt19937 rng(5);
   const auto pick = [&](std::size_t lo, std::size_t hi) {
@@ -145,7 +149,15 @@ TEST(PendingLineTest, AsciiTextInOnePassAddsWhatTheGeneralWayAdds) {
       general.AddJoinedWord(0, before.data(), before.size());
     }
     fast_held = general_held = held_before;
-    ASSERT_TRUE(fast.AddAsciiText(text.data(), text.size(), fast_held)) << text;
+    const bool piece = pick(0, 1) == 0;
+    const std::size_t join = before.empty() ? 0 : pick(0, 3);
+    if (piece) {
+      ASSERT_TRUE(fast.AddJoinedText(join, text.data(), text.size(), fast_held)) << text;
+      general.AddBlanks(join);
+      general.BeginPiece();
+    } else {
+      ASSERT_TRUE(fast.AddAsciiText(text.data(), text.size(), fast_held)) << text;
+    }
     AddTextAsGlyphs(general, text, general_held);
     ASSERT_EQ(Describe(fast, fast_held), Describe(general, general_held)) << "[" << text << "]";
 
@@ -155,7 +167,9 @@ TEST(PendingLineTest, AsciiTextInOnePassAddsWhatTheGeneralWayAdds) {
     const char others[] = {'\t', '\x1b', '\x7f', '\x80', '\xc3', '\xff', '\0', '\x1f'};
     bad[pick(0, bad.size() - 1)] = others[pick(0, std::size(others) - 1)];
     std::size_t held = fast_held;
-    ASSERT_FALSE(fast.AddAsciiText(bad.data(), bad.size(), held)) << bad;
+    ASSERT_FALSE(piece ? fast.AddJoinedText(join, bad.data(), bad.size(), held)
+                       : fast.AddAsciiText(bad.data(), bad.size(), held))
+        << bad;
     ASSERT_EQ(held, fast_held);
     ASSERT_EQ(Describe(fast, fast_held), was);
   }
