@@ -225,9 +225,30 @@ constexpr glyph::Table BuildTable() {
   return t;
 }
 
+constexpr glyph::Table kBuiltTable = BuildTable();
+
+constexpr bool NarrowLeadsStandAlone() {
+  for (char32_t cp = char32_t{glyph::kNarrowLeadFirst & 0x1Fu} << 6;
+       cp < (char32_t{glyph::kNarrowLeadLast & 0x1Fu} + 1) << 6; ++cp) {
+    if (kBuiltTable.leaves[kBuiltTable.block_leaf[cp >> 8]][cp & 0xFF] != 1) return false;
+  }
+  return true;
+}
+static_assert(NarrowLeadsStandAlone());
+
+// Surrogates hold no bits, so that ThreeByteAlone, which does not rule them out, leaves them
+// to At.
+constexpr bool SurrogatesUnclaimed() {
+  for (std::size_t block = 0xD8; block <= 0xDF; ++block) {
+    if (kBuiltTable.block_leaf[block] != 0) return false;
+  }
+  return true;
+}
+static_assert(SurrogatesUnclaimed());
+
 }  // namespace
 
-constinit const glyph::Table glyph::kTable = BuildTable();
+constinit const glyph::Table glyph::kTable = kBuiltTable;
 
 Cluster MeasureCluster(const unsigned char* p, const unsigned char* end) noexcept {
   char32_t first = 0;

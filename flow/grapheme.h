@@ -96,6 +96,29 @@ struct Read {
   return {1, kInvalid};
 }
 
+// Two-byte code points led by these bytes, U+00C0 to U+02FF (the accented Latin letters and
+// IPA), all stand alone, one column each, and none is a pictograph: the table is built so.
+inline constexpr unsigned char kNarrowLeadFirst = 0xC3;
+inline constexpr unsigned char kNarrowLeadLast = 0xCB;
+
+constexpr bool NarrowLead(unsigned char b) noexcept {
+  return static_cast<unsigned char>(b - kNarrowLeadFirst) <= kNarrowLeadLast - kNarrowLeadFirst;
+}
+
+// The bits of the code point at p when it is a well-formed one of three bytes led by 0xE1 to
+// 0xEF (CJK, kana, Hangul, most symbols) that stands alone; 0 for any other. At's common case
+// without its tests for the others: the lead rules out the over-long forms, and the
+// surrogates, which it does not, hold no bits in the table.
+[[gnu::always_inline]] inline std::uint8_t ThreeByteAlone(const unsigned char* p) noexcept {
+  const unsigned lead = p[0] - 0xE1u;
+  const unsigned c1 = p[1] ^ 0x80u;
+  const unsigned c2 = p[2] ^ 0x80u;
+  if (lead >= 0x0F || (c1 | c2) >= 0x40) return 0;
+  const std::uint8_t bits =
+      kTable.leaves[kTable.block_leaf[(lead + 1) << 4 | c1 >> 2]][(c1 & 3) << 6 | c2];
+  return StandsAlone(bits) ? bits : 0;
+}
+
 // The bits of a cluster, as a lone code point has them.
 constexpr std::uint8_t BitsOf(const Cluster& c) noexcept {
   if (!c.wide) return c.columns;

@@ -316,29 +316,56 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
       p += n;
       before = 0;
     }
-    if (*p < 0x80) {
-      // ASCII stands alone, and so does what follows it unless that is beyond ASCII, a
-      // mark perhaps, which the last of the run goes the long way to meet.
-      const std::size_t n = AsciiWordLength(p, end, data);
-      const unsigned char* const q = p + n;
+    if (*p < 0x80 || glyph::NarrowLead(*p)) {
+      // ASCII, a block at a time, and the accented letters of the narrow leads: each code
+      // point a cluster of one column, while the next is one of them too; the last before
+      // any other goes the long way, as a mark may join it.
+      const unsigned char* q = p + (*p < 0x80 ? AsciiWordLength(p, end, data) : 0);
+      std::size_t code_points = static_cast<std::size_t>(q - p);
+      const unsigned char* last_point = q > p ? q - 1 : p;
+      for (;;) {
+        if (q == end || *q == ' ') break;
+        if (*q < 0x80) {
+          last_point = q++;
+        } else if (glyph::NarrowLead(*q) && end - q >= 2 && (q[1] & 0xC0) == 0x80) {
+          last_point = q;
+          q += 2;
+        } else {
+          break;
+        }
+        ++code_points;
+      }
       if (q == end || *q == ' ') {
-        columns += n;
-        last = q - 1;
+        columns += code_points;
+        last = last_point;
         bits = 1;
         before = 0;
         p = q;
         if (p == end) break;
         continue;
       }
-      if (n > 1) {
-        columns += n - 1;
-        p = q - 1;
+      if (code_points > 1) {
+        columns += code_points - 1;
+        p = last_point;
         before = 0;
       }
     }
     // Cluster by cluster, up to a blank or ASCII.
     glyph::Read r = glyph::At(p, end);
     do {
+      if (r.length == 3 && glyph::StandsAlone(r.bits)) {
+        // Code points of three bytes side by side that stand alone, each a cluster: CJK,
+        // kana and Hangul, read once and on the short way.
+        while (end - p >= 6) {
+          const std::uint8_t next = glyph::ThreeByteAlone(p + 3);
+          if (next == 0) break;
+          if ((before & r.bits) != 0) push(p, 0);
+          before = (r.bits >> 1) & may_end;
+          columns += r.bits & glyph::kColumnsMask;
+          p += 3;
+          r.bits = next;
+        }
+      }
       last = p;
       bits = StepCluster(p, end, r);
       if ((before & bits) != 0) push(last, 0);
