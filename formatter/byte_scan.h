@@ -51,6 +51,11 @@ struct PlainBlocks {
     for (int i = 0; i < kBlockBytes; ++i) m |= unsigned{block[i] == value} << i;
     return m;
   }
+  // Bit i: byte i equals a, b or c.
+  ORATO_BLOCK_OP static unsigned EqualAny(const std::uint8_t* block, std::uint8_t a, std::uint8_t b,
+                                          std::uint8_t c) noexcept {
+    return Equal(block, a) | Equal(block, b) | Equal(block, c);
+  }
   // Bit i: lo <= byte i <= hi, as unsigned bytes.
   ORATO_BLOCK_OP static unsigned InRange(const std::uint8_t* block, std::uint8_t lo,
                                          std::uint8_t hi) noexcept {
@@ -100,6 +105,15 @@ struct Sse2Blocks {
   }
   ORATO_BLOCK_OP static unsigned Equal(const std::uint8_t* block, std::uint8_t value) noexcept {
     return Mask(Load(block), value);
+  }
+  ORATO_BLOCK_OP static unsigned EqualAny(const std::uint8_t* block, std::uint8_t a, std::uint8_t b,
+                                          std::uint8_t c) noexcept {
+    const __m128i v = Load(block);
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(a))),
+                                  _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)))),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))));
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
   }
   ORATO_BLOCK_OP static unsigned InRange(const std::uint8_t* block, std::uint8_t lo,
                                          std::uint8_t hi) noexcept {
@@ -222,6 +236,14 @@ ORATO_BLOCK_OP BlockClass ClassifyTextBlock(const std::uint8_t* text_bytes, int 
     c.equal &= in;
   }
   return c;
+}
+
+// Whether any of the first n bytes at bytes, n at most 16, is a blank, a marker or value,
+// in one look: the 16 bytes must be readable.
+template <class B = Blocks>
+ORATO_BLOCK_OP bool HasBlankMarkerOr(const std::uint8_t* bytes, int n,
+                                     std::uint8_t value) noexcept {
+  return (B::EqualAny(bytes, kBlankByte, kMarkerByte, value) & ((1u << n) - 1)) != 0;
 }
 
 // Bit i: the byte at index from + i, for the 64 bytes from index from that lie below

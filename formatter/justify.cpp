@@ -85,22 +85,26 @@ struct LineMap {
   }
 };
 
-// The line with a blank in front of each of the count blanks at the ascending indexes
-// `at`, written to `to`. The 16 bytes after it are set, so that the result can be read
-// in blocks in turn.
-void Widen(const std::uint8_t* from, int length, const std::uint8_t* at, int count,
-           std::uint8_t* to) noexcept {
+// The line at from widened into `to` by a blank in front of each of the blanks at the
+// ascending indexes given in turn, each stretch between them copied in blocks. Finish
+// sets the 16 bytes after the line, so that the result can be read in blocks in turn.
+struct Widening {
+  const std::uint8_t* from;
+  std::uint8_t* to;
   std::uint8_t* out = to;
   int done = 0;
-  for (int k = 0; k < count; ++k) {
-    CopyBlocks(out, from + done, at[k] - done);
-    out += at[k] - done;
+
+  void InsertBefore(int blank) noexcept {
+    CopyBlocks(out, from + done, blank - done);
+    out += blank - done;
     *out++ = kBlankByte;
-    done = at[k];
+    done = blank;
   }
-  CopyBlocks(out, from + done, length - done);
-  std::memset(to + length + count, 0, kBlockBytes);
-}
+  void Finish(int length) noexcept {
+    CopyBlocks(out, from + done, length - done);
+    std::memset(out + (length - done), 0, kBlockBytes);
+  }
+};
 
 // One pass over the line at from, which map shows, towards w bytes, in the direction that
 // ForwardPass gives, which it flips. The widened line goes to `to`; gives the number of
@@ -116,25 +120,26 @@ int Pass(const std::uint8_t* from, const LineMap& map, int w, std::uint8_t* to) 
   while (counted < blanks && all[counted] < first - 1) ++counted;
   const int g = blanks - counted;
   const int needed = w - length;
-  std::uint8_t at[Text::kCapacity];  // those that get one in front, ascending
+  Widening widening{from, to};
   int inserted;
-  const std::uint8_t* inserts = at;
   if (ForwardPass) {
-    // Positions Start + 1 to the end.
+    // Positions Start + 1 to the end, met in the order they stand: widened as they come.
     int met = counted;
     while (met < blanks && all[met] < start) ++met;
-    inserted =
-        SpreadBlanks(g, needed, blanks - met, [&](int j, int seen) { at[j] = all[met + seen]; });
+    inserted = SpreadBlanks(g, needed, blanks - met,
+                            [&](int, int seen) { widening.InsertBefore(all[met + seen]); });
   } else {
-    // From the last position but one down to max(Start, 1); filled from the back.
+    // From the last position but one down to max(Start, 1); gathered from the back, then
+    // widened front to back.
+    std::uint8_t at[Text::kCapacity];
     const int last = blanks > counted && all[blanks - 1] == length - 1 ? blanks - 1 : blanks;
     inserted = SpreadBlanks(g, needed, last - counted, [&](int j, int seen) {
       at[Text::kCapacity - 1 - j] = all[last - 1 - seen];
     });
-    inserts = at + Text::kCapacity - inserted;
+    for (int k = Text::kCapacity - inserted; k < Text::kCapacity; ++k) widening.InsertBefore(at[k]);
   }
   ForwardPass = !ForwardPass;
-  if (inserted > 0) Widen(from, length, inserts, inserted, to);
+  if (inserted > 0) widening.Finish(length);
   return inserted;
 }
 

@@ -57,12 +57,11 @@ struct PieceScan {
   return scan;
 }
 
-// A text of one block holding no '@', no marker and no blank among its first three bytes,
-// so that it neither holds the mark nor codes nor begins a paragraph: most words are.
+// A text of one block holding no '@', no marker and no blank, so that it neither holds
+// the mark nor codes nor begins a paragraph, nor has trailing blanks to lose: most words.
 [[gnu::always_inline]] inline bool IsPlainWord(const Text& t) noexcept {
   if (t.Length() > kBlockBytes) return false;
-  const BlockClass c = ClassifyTextBlock(t.Bytes(), 0, t.Length(), '@');
-  return (c.equal | c.markers | (c.blanks & 7)) == 0;
+  return !HasBlankMarkerOr(t.Bytes(), t.Length(), '@');
 }
 
 // The end of the bytes from index from up to length once their trailing blanks are gone.
@@ -72,6 +71,15 @@ int EndWithoutBlanks(const std::uint8_t* bytes, int from, int length) noexcept {
   while (end > from && bytes[end - 1] == kBlank && !(end >= 2 && bytes[end - 2] == SayOb::kMarker))
     --end;
   return end;
+}
+
+// The blanks that join a piece to the bytes before it: two after a sentence's end, one
+// otherwise, none to nothing. A code at the end is stepped over to find the last character.
+int JoinAfter(const std::uint8_t* bytes, int length) noexcept {
+  if (length == 0) return 0;
+  int k = length;
+  if (k >= 2 && bytes[k - 2] == SayOb::kMarker) k -= 2;
+  return k >= 1 && EndsSentence(bytes[k - 1]) ? 2 : 1;
 }
 
 bool IsBlank(const Text& t) noexcept {
@@ -123,13 +131,7 @@ void SayOb::Join(const Text& text) {
   const int n = text.Length();
   const std::uint8_t attr = attr_;
   const bool counted = CountHolds(length);
-  int join = 0;
-  if (length > 0) {
-    // A code at the end is stepped over to find the last character.
-    int k = length;
-    if (k >= 2 && bytes[k - 2] == kMarker) k -= 2;
-    join = k >= 1 && EndsSentence(bytes[k - 1]) ? 2 : 1;
-  }
+  const int join = JoinAfter(bytes, length);
   const int marker = length + join;  // of the piece's code
   if (marker + 2 + n > Text::kCapacity - kBlockBytes) return JoinCut(text, join);
   // Everything fits, with room for copies in whole blocks.
@@ -233,8 +235,8 @@ Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
   } else {
     while (q > 0 && blank_at(q)) --q;
   }
-  // Slice (1, q), justified.
-  Text line;
+  // Slice (1, q), justified, written whole into the line.
+  Text line{Text::Unwritten{}};
   const int n = q < length ? q : length;
   JustifyInto(bytes, n, counted && justify_ ? CountedWidthBefore(n) : -1, line);
   // TrimBoth of the rest, found before it moves to the front in one go.
@@ -257,12 +259,45 @@ Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
   return line;
 }
 
+// JoinPiece of a plain word (IsPlainWord) to a buffer counted to its end, with nothing to
+// look for and no call to make, for the word after word of running text; kNotJoined,
+// having changed nothing, where that does not hold.
+[[gnu::always_inline]] inline SayOb::WordJoin SayOb::JoinWord(const Text& text) noexcept {
+  const int length = buf_.Length();
+  if (!CountHolds(length) || counted_next_ != length) return WordJoin::kNotJoined;
+  std::uint8_t* const bytes = buf_.Bytes();
+  const int n = text.Length();
+  const int marker = length + JoinAfter(bytes, length);
+  const int joined = marker + 2 + n;
+  if (joined > Text::kCapacity - kBlockBytes) return WordJoin::kNotJoined;
+  // The second blank is overwritten by the marker where the join is one blank; the word
+  // goes in one block.
+  bytes[length] = kBlank;
+  bytes[length + 1] = kBlank;
+  bytes[marker] = kMarker;
+  bytes[marker + 1] = attr_;
+  std::memcpy(bytes + marker + 2, text.Bytes(), kBlockBytes);
+  buf_.SetLength(joined);
+  // CountOnJoined, where a count that reached the end of the buffer also reached its
+  // limit no sooner: the word is counted up to the smaller of its end and the new limit.
+  const int limit = counted_limit_ + (marker < counted_limit_ ? 2 : 0);
+  const int next = joined < limit ? joined : limit;
+  counted_limit_ = static_cast<std::int16_t>(limit);
+  counted_next_ = static_cast<std::uint8_t>(next);
+  counted_length_ = static_cast<std::int16_t>(joined);
+  return next == joined ? WordJoin::kJoined : WordJoin::kFull;
+}
+
 void SayOb::Say(const Text& text) {
   if (&text != &buf_ && IsPlainWord(text)) {
     // One test of the count, which a line fails once, where a test of the width first
     // would be mispredicted as the line grows.
-    if (!JoinPiece(text, false)) FlushLines();
-    return;
+    const WordJoin joined = JoinWord(text);
+    if (joined == WordJoin::kJoined) return;
+    if (joined == WordJoin::kFull) {
+      FlushLines();
+      return;
+    }
   }
   SayPiece(text);
 }

@@ -130,8 +130,10 @@ class SayOb : public TextLine {
   // The effective width of the buffer's first n bytes, taken from its fresh count, or -1
   // where the count cannot tell.
   int CountedWidthBefore(int n) const noexcept;
-  // Say of any piece; Say itself takes the common word at once.
+  // Say of any piece; Say itself takes the common word at once, through JoinWord.
   void SayPiece(const Text& text);
+  enum class WordJoin : std::uint8_t { kNotJoined, kJoined, kFull };
+  WordJoin JoinWord(const Text& text) noexcept;
   // SayLn of nothing, out of the way of the paths that take one word after another.
   [[gnu::cold]] void EndParagraph();
   // Say and Join of a copy of the text: of the buffer itself, or to replace the mark.

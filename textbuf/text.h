@@ -17,6 +17,10 @@ class Text {
   static constexpr int kCapacity = 255;
 
   constexpr Text() noexcept { Clear(); }
+  // An empty text whose bytes are left unwritten, for a caller that writes what it keeps
+  // at once, where zeroing all 256 first would cost more than the writing.
+  struct Unwritten {};
+  explicit Text(Unwritten) noexcept : len_(0) {}
   // Implicit, so that literals can be passed wherever a text is expected.
   constexpr Text(const char* s) noexcept {  // NOLINT(google-explicit-constructor)
     Clear();
@@ -190,7 +194,7 @@ class Text {
     }
   }
 
-  // Set by Clear in every constructor.
+  // Set by Clear in every constructor but Unwritten's.
   std::uint8_t len_;
   std::uint8_t bytes_[kCapacity];
 };

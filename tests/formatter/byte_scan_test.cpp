@@ -134,5 +134,34 @@ TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
 #endif
 }
 
+// The word test of Say: any blank, marker or '@' among a short text's bytes, whichever
+// set of primitives answers.
+template <class B>
+void CheckWordTest(const char* set) {
+  for (const Bytes& s : Samples()) {
+    for (int at = 0; at + kBlockBytes <= static_cast<int>(sizeof s.b); ++at) {
+      for (int n = 0; n <= kBlockBytes; ++n) {
+        bool any = false;
+        for (int i = 0; i < n; ++i)
+          any = any || s.b[at + i] == ' ' || s.b[at + i] == 0 || s.b[at + i] == '@';
+        ASSERT_EQ(HasBlankMarkerOr<B>(s.b + at, n, '@'), any) << set << " " << at << " " << n;
+      }
+    }
+  }
+}
+
+TEST(ByteScanTest, TheWordTestSeesEveryBlankMarkerAndValueInItsLength) {
+  CheckWordTest<PlainBlocks>("plain");
+#ifdef ORATO_SSE2_BLOCKS
+  CheckWordTest<Sse2Blocks>("sse2");
+#endif
+  // Letters alone pass, in any length, and so does the value asked for only past the end.
+  const std::uint8_t word[kBlockBytes] = {'w', 'o', 'r', 'd', '@', ' ', 0};
+  EXPECT_FALSE(HasBlankMarkerOr(word, 4, '@'));
+  EXPECT_TRUE(HasBlankMarkerOr(word, 5, '@'));
+  EXPECT_FALSE(HasBlankMarkerOr(word, 5, '!'));
+  EXPECT_TRUE(HasBlankMarkerOr(word, 6, '!'));
+}
+
 }  // namespace
 }  // namespace orato
