@@ -63,6 +63,17 @@ struct PlainBlocks {
     for (int i = 0; i < kBlockBytes; ++i) m |= unsigned{block[i] >= lo && block[i] <= hi} << i;
     return m;
   }
+  // Bit i: byte i is below value, as unsigned bytes.
+  ORATO_BLOCK_OP static unsigned Below(const std::uint8_t* block, std::uint8_t value) noexcept {
+    unsigned m = 0;
+    for (int i = 0; i < kBlockBytes; ++i) m |= unsigned{block[i] < value} << i;
+    return m;
+  }
+  // Bit i: byte i equals one of a fixed set of values, as many as there are.
+  template <std::uint8_t... Values>
+  ORATO_BLOCK_OP static unsigned EqualAnyOf(const std::uint8_t* block) noexcept {
+    return (Equal(block, Values) | ...);
+  }
   // Bit i: byte i is beyond ASCII.
   ORATO_BLOCK_OP static unsigned HighBits(const std::uint8_t* block) noexcept {
     unsigned m = 0;
@@ -125,6 +136,22 @@ struct Sse2Blocks {
   ORATO_BLOCK_OP static unsigned HighBits(const std::uint8_t* block) noexcept {
     return static_cast<unsigned>(_mm_movemask_epi8(Load(block)));
   }
+  ORATO_BLOCK_OP static unsigned Below(const std::uint8_t* block, std::uint8_t value) noexcept {
+    // Below 0 there is nothing; below v, the bytes that v - 1 does not lower.
+    if (value == 0) return 0;
+    const __m128i v = Load(block);
+    const __m128i top = _mm_set1_epi8(static_cast<char>(value - 1));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v)));
+  }
+  // The compares joined before the one mask is taken.
+  template <std::uint8_t... Values>
+  ORATO_BLOCK_OP static unsigned EqualAnyOf(const std::uint8_t* block) noexcept {
+    const __m128i v = Load(block);
+    __m128i any = _mm_setzero_si128();
+    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(Values))))), ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
+  }
+
   ORATO_BLOCK_OP static BlockClass Classify(const std::uint8_t* block) noexcept {
     const __m128i v = Load(block);
     return {Mask(v, kBlankByte), Mask(v, kMarkerByte)};

@@ -72,6 +72,10 @@ void FlowSink::Text(std::string_view text) {
   flow_.Say(spacer_.Space(text, settings_.sentence_spacing));
 }
 
+void FlowSink::SpacedText(std::string_view text) {
+  flow_.Say(text);
+}
+
 void FlowSink::MoreText(std::string_view text) {
   flow_.SayMore(spacer_.Space(text, settings_.sentence_spacing));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,8 @@ class FlowSink final : public ParagraphSink, private flow::LineSink {
 
   void Begin(const ParagraphShape& shape) override;
   void Text(std::string_view text) override;
+  std::optional<SentenceSpacing> Spacing() const override { return settings_.sentence_spacing; }
+  void SpacedText(std::string_view text) override;
   void MoreText(std::string_view text) override;
   void End() override;
   void Verbatim(std::string_view line) override;

@@ -119,15 +119,20 @@ std::size_t LeadColumns(std::string_view lead, std::size_t from_column) {
 
 namespace {
 
-// ReadLineShape of a line without escape sequences.
-void ReadPlainShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
-                    LineShape* s) {
-  s->kind = LineKind::kText;
+// What every reading of a line starts from: no lead, no leader, no text yet.
+void ClearShape(LineKind kind, LineShape* s) {
+  s->kind = kind;
   s->lead.clear();
   s->escapes.clear();
   s->key = {};
   s->list_item = false;
   s->text = {};
+}
+
+// ReadLineShape of a line without escape sequences.
+void ReadPlainShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
+                    LineShape* s) {
+  ClearShape(LineKind::kText, s);
 
   Reader r(line, s);
   bool c_opening = false;
@@ -209,12 +214,13 @@ bool ReadOrdinaryLine(std::string_view line, const ShapeRules& rules, bool in_c_
   const char* const end = line.data() + line.size();
   const char* p = line.data();
   bool escapes = false;
+  bool tabs = false;
   while (p < end && (IsBlank(*p) || *p == flow::kEsc)) {
     if (*p == flow::kEsc) {
       escapes = true;
       p += flow::ScanEscape(p, end).length;
     } else {
-      ++p;
+      tabs |= *p++ == '\t';
     }
   }
   if (p == end || kMayLead[static_cast<unsigned char>(*p)]) return false;
@@ -236,7 +242,14 @@ bool ReadOrdinaryLine(std::string_view line, const ShapeRules& rules, bool in_c_
     return true;
   }
   if (!escapes) {
-    s->lead.assign(line.data(), text_start);
+    // Lines of a paragraph mostly share their indentation: the strings then stay.
+    const std::string_view indentation = line.substr(0, text_start);
+    if (s->lead != indentation) s->lead.assign(indentation);
+    if (!tabs) {
+      s->lead_columns = s->hang_columns = text_start;
+      if (s->hang != s->lead) s->hang = s->lead;
+      return true;
+    }
   } else {
     s->lead.clear();
     for (const char* q = line.data(); q < p;) {
@@ -259,7 +272,12 @@ bool ReadOrdinaryLine(std::string_view line, const ShapeRules& rules, bool in_c_
 
 void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
                    LineShape* s) {
+  s->spaced = false;
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  if (line.empty() && rules.prefix.empty()) {
+    ClearShape(LineKind::kBlank, s);  // as ReadPlainShape reads it, in one step
+    return;
+  }
   if (ReadOrdinaryLine(line, rules, *in_c_comment, s)) return;
   if (line.find(flow::kEsc) == std::string_view::npos) {
     ReadPlainShape(line, rules, in_c_comment, s);

@@ -36,6 +36,7 @@ struct LineShape {
   bool list_item = false;  // a bullet or an enumerator stands before the text
   std::string_view text;   // the text, trailing blanks gone; a view into the line
   std::string escapes;     // escape sequences met inside the lead, in order
+  bool spaced = false;  // the text's blanks stand as the sink's spacing wants: the reader's to say
 };
 
 struct ShapeRules {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
+
+#include "orato/flow/flow.h"
 
 namespace orato::fmt {
 
@@ -26,6 +29,13 @@ class ParagraphSink {
   // One input line's text without its lead or line end: words to be reflowed, escape
   // sequences included.
   virtual void Text(std::string_view text) = 0;
+  // The sentence spacing that the sink gives the text, if it respaces it: text already so
+  // spaced then goes to SpacedText.
+  virtual std::optional<SentenceSpacing> Spacing() const { return std::nullopt; }
+  // Text whose blanks already stand as Spacing() wants them (no control byte, no blank at
+  // either end, one blank between words or two after a sentence end as it says), so that
+  // they need no second look.
+  virtual void SpacedText(std::string_view text) { Text(text); }
   // More of the text before it, joined without a blank: a word too long for one part of a
   // long line goes on in several.
   virtual void MoreText(std::string_view text) = 0;

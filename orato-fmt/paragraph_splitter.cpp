@@ -1,6 +1,7 @@
 #include "orato/orato-fmt/paragraph_splitter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -64,12 +65,20 @@ ParagraphSplitter::ParagraphSplitter(SplitRules rules, ParagraphSink& sink,
                                      std::size_t long_line_bytes)
     : rules_(std::move(rules)),
       sink_(sink),
-      long_line_bytes_(std::max<std::size_t>(long_line_bytes, 2)) {
+      long_line_bytes_(std::max<std::size_t>(long_line_bytes, 2)),
+      sink_spaces_(sink.Spacing().has_value()),
+      scan_(sink.Spacing().value_or(SentenceSpacing::kTwo)) {
   shape_rules_.prefix = rules_.prefix;
 }
 
 void ParagraphSplitter::Take(std::string_view bytes) {
   while (!bytes.empty()) {
+    if (carry_.empty() && long_line_ == LongLine::kNo) {
+      const std::size_t taken = TakeScannedLines(bytes);
+      bytes.remove_prefix(taken);
+      if (taken > 0) continue;
+    }
+    // A line begun in an earlier piece, or longer than a scan.
     const void* nl = std::memchr(bytes.data(), '\n', bytes.size());
     if (nl == nullptr) {
       carry_.append(bytes);
@@ -90,6 +99,48 @@ void ParagraphSplitter::Take(std::string_view bytes) {
       carry_.clear();
     }
     bytes.remove_prefix(n + 1);
+  }
+}
+
+// The lines that end within one scan of bytes, found by it; gives the bytes they took.
+std::size_t ParagraphSplitter::TakeScannedLines(std::string_view bytes) {
+  scan_.Read(bytes);
+  const std::string_view scanned = bytes.substr(0, scan_.Size());
+  std::size_t start = 0;
+  // In the line so far, besides its line end:
+  bool controls = false;
+  bool form_feeds = false;
+  for (std::size_t w = 0; w < scan_.Words(); ++w) {
+    for (std::uint64_t bits = scan_.Controls(w); bits != 0; bits &= bits - 1) {
+      const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (scanned[at] != '\n') {
+        controls = true;
+        form_feeds |= scanned[at] == '\f';
+        continue;
+      }
+      const std::string_view line = scanned.substr(start, at - start);
+      if (line.size() >= long_line_bytes_) {
+        TakeWholeLine(line);
+      } else if (controls) {
+        TakeLine(line, form_feeds);
+      } else {
+        TakeOneLine(line, /*scanned=*/true);
+      }
+      start = at + 1;
+      controls = form_feeds = false;
+    }
+  }
+  return start;
+}
+
+// A line and its line end, all there: a long one goes in parts all the same.
+void ParagraphSplitter::TakeWholeLine(std::string_view line) {
+  if (line.size() >= long_line_bytes_) {
+    carry_.append(line);
+    TakeLongLine();
+    EndLongLine();
+  } else {
+    TakeLine(line);
   }
 }
 
@@ -186,10 +237,12 @@ void ParagraphSplitter::SendLongPart(std::string_view part, bool in_word) {
   sink_.Text(scratch_);
 }
 
-void ParagraphSplitter::TakeLine(std::string_view line) {
+// form_feeds: the line may hold one.
+void ParagraphSplitter::TakeLine(std::string_view line, bool form_feeds) {
   if (line.ends_with('\r')) line.remove_suffix(1);  // CRLF
   // A form feed is a page break: it stands on a line of its own, between paragraphs.
-  for (std::size_t ff = line.find('\f'); ff != line.npos; ff = line.find('\f')) {
+  for (std::size_t ff = form_feeds ? line.find('\f') : line.npos; ff != line.npos;
+       ff = line.find('\f')) {
     if (!TrimEnd(line.substr(0, ff)).empty()) TakeOneLine(line.substr(0, ff));
     const std::size_t run_end = std::min(line.find_first_not_of('\f', ff), line.size());
     Flush();
@@ -201,7 +254,8 @@ void ParagraphSplitter::TakeLine(std::string_view line) {
   TakeOneLine(line);
 }
 
-void ParagraphSplitter::TakeOneLine(std::string_view line) {
+// scanned: the line, without control bytes, lies in the bytes of the last scan.
+void ParagraphSplitter::TakeOneLine(std::string_view line, bool scanned) {
   line = TrimEnd(line);
   ReadLineShape(line, shape_rules_, &in_c_comment_, &line_);
   if (line_.kind != LineKind::kText) {
@@ -210,6 +264,7 @@ void ParagraphSplitter::TakeOneLine(std::string_view line) {
     sink_.Verbatim(line_.kind == LineKind::kBlank ? std::string_view() : line);
     return;
   }
+  line_.spaced = scanned && sink_spaces_ && line_.escapes.empty() && scan_.Spaced(line_.text);
   Place(line_, /*whole=*/true);
 }
 
@@ -283,7 +338,11 @@ void ParagraphSplitter::BeginHeld(const LineShape* second) {
     first_lead_ = held_.lead;
   }
   sink_.Begin({{first_lead_, first_columns}, {rest_lead_, rest_columns}});
-  if (!held_text_.empty()) sink_.Text(held_text_);
+  if (held_.spaced) {
+    sink_.SpacedText(held_text_);
+  } else if (!held_text_.empty()) {
+    sink_.Text(held_text_);
+  }
   state_ = State::kOpen;
 }
 
@@ -294,6 +353,10 @@ void ParagraphSplitter::Flush() {
 }
 
 void ParagraphSplitter::SendText(const LineShape& line) {
+  if (line.spaced) {
+    sink_.SpacedText(line.text);
+    return;
+  }
   if (line.escapes.empty()) {
     sink_.Text(line.text);
     return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "orato/orato-fmt/line_scan.h"
 #include "orato/orato-fmt/line_shape.h"
 #include "orato/orato-fmt/paragraph_sink.h"
 
@@ -44,8 +45,10 @@ class ParagraphSplitter {
     kWhole,  // kept until its end all the same (a line kept as it is)
   };
 
-  void TakeLine(std::string_view line);
-  void TakeOneLine(std::string_view line);
+  std::size_t TakeScannedLines(std::string_view bytes);
+  void TakeWholeLine(std::string_view line);
+  void TakeLine(std::string_view line, bool form_feeds = true);
+  void TakeOneLine(std::string_view line, bool scanned = false);
   void TakeLongLine();
   void EndLongLine();
   void SendLongPart(std::string_view part, bool in_word);
@@ -59,6 +62,8 @@ class ParagraphSplitter {
   ShapeRules shape_rules_;
   ParagraphSink& sink_;
   std::size_t long_line_bytes_;
+  bool sink_spaces_;  // the sink respaces the text: the scan looks for lines it need not
+  LineScan scan_;
   std::string carry_;  // a line begun in an earlier piece
   LongLine long_line_ = LongLine::kNo;
   std::string long_escapes_;       // a long line's escapes from its lead, before its first part

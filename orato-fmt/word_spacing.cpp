@@ -67,31 +67,6 @@ bool SpacedAroundEscapes(std::string_view text, SentenceSpacing spacing) {
   return true;
 }
 
-// The bytes that end a sentence, from the one rule, to be looked for a block at a time.
-constexpr int kSentenceEndCount = 5;
-constexpr int CountSentenceEnds() {
-  int n = 0;
-  for (int c = 0; c < 256; ++c) n += EndsSentence(static_cast<std::uint8_t>(c)) ? 1 : 0;
-  return n;
-}
-static_assert(CountSentenceEnds() == kSentenceEndCount, "SentenceEndMask looks for each");
-constexpr std::array<std::uint8_t, kSentenceEndCount> kSentenceEnds = [] {
-  std::array<std::uint8_t, kSentenceEndCount> ends{};
-  std::size_t n = 0;
-  for (int c = 0; c < 256; ++c) {
-    if (EndsSentence(static_cast<std::uint8_t>(c))) ends.at(n++) = static_cast<std::uint8_t>(c);
-  }
-  return ends;
-}();
-
-// Bit i: byte i of the block ends a sentence. The bytes are constants, so that their
-// vectors are made once, outside the loop.
-ORATO_BLOCK_OP unsigned SentenceEndMask(const std::uint8_t* block) {
-  return Blocks::Equal(block, kSentenceEnds[0]) | Blocks::Equal(block, kSentenceEnds[1]) |
-         Blocks::Equal(block, kSentenceEnds[2]) | Blocks::Equal(block, kSentenceEnds[3]) |
-         Blocks::Equal(block, kSentenceEnds[4]);
-}
-
 // The masks of one block of text: bit i stands for byte i.
 struct SpacingMasks {
   unsigned control = 0;  // ESC among them
@@ -101,8 +76,8 @@ struct SpacingMasks {
 };
 
 ORATO_BLOCK_OP SpacingMasks MasksOf(const std::uint8_t* block) {
-  return {Blocks::InRange(block, 0, 0x1f), Blocks::Equal(block, flow::kEsc),
-          Blocks::Equal(block, ' '), SentenceEndMask(block)};
+  return {Blocks::Below(block, 0x20), Blocks::Equal(block, flow::kEsc), Blocks::Equal(block, ' '),
+          SentenceEndMask(block)};
 }
 
 // MasksOf the bytes from `at` to the end, fewer than a block: past the end, no bits.
@@ -124,25 +99,11 @@ ORATO_BLOCK_OP SpacingMasks TailMasks(const std::uint8_t* bytes, std::size_t at,
 // the block.
 constexpr std::uint32_t kBlockBits = 0xffffu << 2;
 
-// What the spacing changes in one block of text whose runs of blanks are one or two long:
-// a blank to add in front of a byte, a blank to leave out.
-struct Edits {
-  std::uint32_t add = 0;
-  std::uint32_t drop = 0;
-  bool long_way = false;  // three blanks in a row: the long way
-};
-
 template <SentenceSpacing spacing>
-ORATO_BLOCK_OP Edits EditsOf(std::uint32_t blanks, std::uint32_t ends) {
-  const std::uint32_t second = blanks & (blanks << 1);  // a blank after a blank
-  Edits x;
-  x.long_way = (second & (blanks << 2) & kBlockBits) != 0;
-  // The second of two goes, unless they follow a sentence end and may stay.
-  x.drop = (spacing == SentenceSpacing::kOne ? second : second & ~(ends << 2)) & kBlockBits;
-  // A byte of text after a single blank after a sentence end gets a second blank.
-  if constexpr (spacing == SentenceSpacing::kTwo)
-    x.add = ~blanks & (blanks << 1) & (ends << 2) & kBlockBits;
-  return x;
+ORATO_BLOCK_OP GapEdits<std::uint32_t> EditsOf(std::uint32_t blanks, std::uint32_t ends) {
+  const GapEdits<std::uint32_t> x =
+      EditsOfGaps<spacing>(blanks, blanks << 1, blanks << 2, ends << 2);
+  return {x.add & kBlockBits, x.drop & kBlockBits, x.long_way & kBlockBits};
 }
 
 // Bits of the block at `at` that stand for the bytes from `from` up to `to`.
@@ -175,8 +136,7 @@ Spaced SpaceByBlocks(std::string_view text, char* out, std::size_t* written) {
   enum class Before { kNoText, kText, kSentenceEnd } before = Before::kNoText;
   constexpr std::size_t kNone = std::string_view::npos;
   std::size_t end_mark = kNone;  // an escape's last byte, to count as a sentence end
-  char* d = out;
-  bool changed = false;
+  char* d = nullptr;             // set at the first change: until then the text stands as it is
   for (std::size_t at = 0; at < size; at += kBlockBytes) {
     const bool whole = size - at >= kBlockBytes;
     const SpacingMasks m = whole ? MasksOf(bytes + at) : TailMasks(bytes, at, size);
@@ -215,10 +175,12 @@ Spaced SpaceByBlocks(std::string_view text, char* out, std::size_t* written) {
     }
     const std::uint32_t b = (std::uint32_t{m.blanks & ~inside} << 2) | blanks_before;
     const std::uint32_t e = (std::uint32_t{(m.ends & ~inside) | marks} << 2) | ends_before;
-    const Edits x = EditsOf<spacing>(b, e);
-    if (x.long_way) return Spaced::kLongWay;
+    const GapEdits<std::uint32_t> x = EditsOf<spacing>(b, e);
+    if (x.long_way != 0) return Spaced::kLongWay;
     if ((x.add | x.drop) == 0) {
-      if (whole) {
+      if (d == nullptr) {
+        // Nothing changed yet.
+      } else if (whole) {
         std::memcpy(d, text.data() + at, kBlockBytes);
         d += kBlockBytes;
       } else {
@@ -226,7 +188,10 @@ Spaced SpaceByBlocks(std::string_view text, char* out, std::size_t* written) {
         d += size - at;
       }
     } else {
-      changed = true;
+      if (d == nullptr) {
+        std::memcpy(out, text.data(), at);
+        d = out + at;
+      }
       for (std::size_t k = 0; k < kBlockBytes && at + k < size; ++k) {
         const std::uint32_t bit = std::uint32_t{1} << (k + 2);
         if ((x.drop & bit) != 0) continue;
@@ -237,8 +202,9 @@ Spaced SpaceByBlocks(std::string_view text, char* out, std::size_t* written) {
     blanks_before = b >> kBlockBytes;
     ends_before = e >> kBlockBytes;
   }
+  if (d == nullptr) return Spaced::kAsItIs;
   *written = static_cast<std::size_t>(d - out);
-  return changed ? Spaced::kChanged : Spaced::kAsItIs;
+  return Spaced::kChanged;
 }
 
 }  // namespace

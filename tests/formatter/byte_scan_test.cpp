@@ -111,8 +111,12 @@ TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
   // The ranges and the high bits, which Flow's scans use, over bytes of every value.
   std::mt19937 random(11);
   std::uint8_t block[kBlockBytes];
+  constexpr std::uint8_t kFew[] = {'.', '!', ' ', 0, 0x1f, 0x20, 0x80, 0xff};
   for (int round = 0; round < 20000; ++round) {
-    for (std::uint8_t& x : block) x = static_cast<std::uint8_t>(random());
+    // Half the rounds from a few values, which the sets of values below then meet often.
+    for (std::uint8_t& x : block) {
+      x = static_cast<std::uint8_t>(round % 2 == 0 ? random() : kFew[random() % 8]);
+    }
     ASSERT_EQ(Sse2Blocks::HighBits(block), PlainBlocks::HighBits(block));
     std::uint8_t copy[kBlockBytes] = {};
     const AsciiClass fast = Sse2Blocks::CopyClassifyAscii(copy, block);
@@ -121,6 +125,13 @@ TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
     ASSERT_EQ(fast.printable, plain.printable);
     ASSERT_EQ(Sse2Blocks::ClassifyAscii(block).printable, plain.printable);
     ASSERT_EQ(std::memcmp(copy, block, kBlockBytes), 0);
+    for (const std::uint8_t below : {std::uint8_t{0}, std::uint8_t{0x20}, std::uint8_t{0x80},
+                                     std::uint8_t{0xff}, static_cast<std::uint8_t>(random())}) {
+      ASSERT_EQ(Sse2Blocks::Below(block, below), PlainBlocks::Below(block, below)) << int{below};
+    }
+    ASSERT_EQ((Sse2Blocks::EqualAnyOf<'.', '!', 0, 0xff>(block)),
+              (PlainBlocks::EqualAnyOf<'.', '!', 0, 0xff>(block)));
+    ASSERT_EQ(Sse2Blocks::EqualAnyOf<' '>(block), PlainBlocks::Equal(block, ' '));
     const auto lo = static_cast<std::uint8_t>(random());
     const auto hi = static_cast<std::uint8_t>(random());
     for (auto [a, b] :

@@ -1,0 +1,115 @@
+#include "orato/orato-fmt/line_scan.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "orato/formatter/byte_scan.h"
+#include "orato/orato-fmt/word_spacing.h"
+
+namespace orato::fmt {
+
+namespace {
+
+// Bit i: byte i of the 64 at bytes is below 0x20. The blocks written out, so that each
+// shift is a constant.
+ORATO_BLOCK_OP std::uint64_t ControlsOf(const std::uint8_t* bytes) {
+  return std::uint64_t{Blocks::Below(bytes, 0x20)} |
+         std::uint64_t{Blocks::Below(bytes + 16, 0x20)} << 16 |
+         std::uint64_t{Blocks::Below(bytes + 32, 0x20)} << 32 |
+         std::uint64_t{Blocks::Below(bytes + 48, 0x20)} << 48;
+}
+
+// The blanks and the sentence ends of 64 bytes, bit i for byte i.
+struct GapMasks {
+  std::uint64_t blanks = 0;
+  std::uint64_t ends = 0;
+};
+
+template <int k>
+ORATO_BLOCK_OP void AddGapBlock(const std::uint8_t* bytes, GapMasks& m) {
+  m.blanks |= std::uint64_t{Blocks::Equal(bytes + k, ' ')} << k;
+  m.ends |= std::uint64_t{SentenceEndMask(bytes + k)} << k;
+}
+
+ORATO_BLOCK_OP GapMasks GapMasksOf(const std::uint8_t* bytes) {
+  GapMasks m;
+  AddGapBlock<0>(bytes, m);
+  AddGapBlock<16>(bytes, m);
+  AddGapBlock<32>(bytes, m);
+  AddGapBlock<48>(bytes, m);
+  return m;
+}
+
+// The last bytes of a stretch, fewer than 64, in 64 bytes that are no blank, sentence end
+// or control.
+std::array<std::uint8_t, 64> Padded(const std::uint8_t* bytes, std::size_t count) {
+  std::array<std::uint8_t, 64> padded;
+  padded.fill('x');
+  std::memcpy(padded.data(), bytes, count);
+  return padded;
+}
+
+}  // namespace
+
+LineScan::LineScan(SentenceSpacing spacing)
+    : spacing_(spacing), controls_(kBytes / 64), respaced_(kBytes / 64) {}
+
+void LineScan::Read(std::string_view bytes) {
+  // The spacing made a constant of the pass, which runs over every byte.
+  switch (spacing_) {
+    case SentenceSpacing::kTwo:
+      ReadAs<SentenceSpacing::kTwo>(bytes);
+      break;
+    case SentenceSpacing::kOne:
+      ReadAs<SentenceSpacing::kOne>(bytes);
+      break;
+    case SentenceSpacing::kKeep:
+      ReadAs<SentenceSpacing::kKeep>(bytes);
+      break;
+  }
+}
+
+// The gaps are looked for only in words of 64 bytes whose control bytes are line feeds:
+// the lines of the others go the long way. The word after one of those still needs its
+// last two bytes, which gaps at its own first two look back at.
+template <SentenceSpacing spacing>
+void LineScan::ReadAs(std::string_view bytes) {
+  data_ = bytes.data();
+  size_ = std::min(bytes.size(), kBytes);
+  words_ = (size_ + 63) / 64;
+  const auto* const data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  std::uint64_t blanks_before = 0;  // of the word before, for the gaps that begin in it
+  std::uint64_t ends_before = 0;
+  for (std::size_t w = 0; w < words_; ++w) {
+    const std::uint8_t* word = data + w * 64;
+    std::array<std::uint8_t, 64> padded;
+    if (size_ - w * 64 < 64) {
+      padded = Padded(word, size_ - w * 64);
+      word = padded.data();
+    }
+    const std::uint64_t controls = ControlsOf(word);
+    controls_[w] = controls;
+    bool line_feeds_only = true;
+    for (std::uint64_t bits = controls; bits != 0 && line_feeds_only; bits &= bits - 1) {
+      line_feeds_only = word[std::countr_zero(bits)] == '\n';
+    }
+    if (!line_feeds_only) {
+      respaced_[w] = ~std::uint64_t{0};
+      blanks_before = std::uint64_t{word[62] == ' '} << 62 | std::uint64_t{word[63] == ' '} << 63;
+      ends_before =
+          std::uint64_t{EndsSentence(word[62])} << 62 | std::uint64_t{EndsSentence(word[63])} << 63;
+      continue;
+    }
+    const GapMasks m = GapMasksOf(word);
+    const GapEdits<std::uint64_t> x =
+        EditsOfGaps<spacing>(m.blanks, m.blanks << 1 | blanks_before >> 63,
+                             m.blanks << 2 | blanks_before >> 62, m.ends << 2 | ends_before >> 62);
+    respaced_[w] = x.add | x.drop | x.long_way;
+    blanks_before = m.blanks;
+    ends_before = m.ends;
+  }
+}
+
+}  // namespace orato::fmt
