@@ -61,6 +61,17 @@ class FlatBuffer {
     return at;
   }
   T& Push() { return *Extend(1); }
+  // The room for values past the end before any is moved or the store grows.
+  std::size_t Room() const noexcept { return capacity_ - end_; }
+  void Reserve(std::size_t n) {
+    if (capacity_ - end_ < n) MakeRoom(n);
+  }
+  // Extend where Room() holds n at least: no test for it.
+  T* ExtendInRoom(std::size_t n) noexcept {
+    T* const at = store_.get() + end_;
+    end_ += n;
+    return at;
+  }
   void Append(const T* values, std::size_t n) { CopyFew(Extend(n), values, n); }
 
   // The last n values given back, as room made by Extend and not filled.
@@ -72,9 +83,15 @@ class FlatBuffer {
   void Clear() noexcept { head_ = end_ = 0; }
 
   // The copy of a few values, inlined: most pieces are a word of a few bytes, for which a
-  // library call costs more than the copy.
+  // library call costs more than the copy. Up to 64 bytes without a call: blocks of 16, the
+  // last one ending with the bytes.
   static void CopyFew(T* to, const T* from, std::size_t n) noexcept {
     if constexpr (sizeof(T) == 1) {
+      if (n > 16 && n <= 64) {
+        for (std::size_t i = 0; i + 16 < n; i += 16) Move16(to + i, from + i);
+        Move16(to + n - 16, from + n - 16);
+        return;
+      }
       if (n <= 16) {
         if (n >= 8) {
           Move8(to, from);
@@ -94,6 +111,11 @@ class FlatBuffer {
   }
 
  private:
+  static void Move16(void* to, const void* from) noexcept {
+    unsigned char v[16];
+    std::memcpy(v, from, 16);
+    std::memcpy(to, v, 16);
+  }
   static void Move8(void* to, const void* from) noexcept {
     unsigned char v[8];
     std::memcpy(v, from, 8);

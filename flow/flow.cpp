@@ -247,10 +247,15 @@ std::size_t Flow::JoinBlanks() const noexcept {
 }
 
 void Flow::Say(std::string_view text) {
-  if (PlainWord(text) && says_tail_style_) {
+  // Every other call made last, so that a word's way needs no frame of its own.
+  if (PlainWord(text) && says_tail_style_) [[likely]] {
     AddWord(text);
     return;
   }
+  SayPiece(text);
+}
+
+void Flow::SayPiece(std::string_view text) {
   // Not a plain word in the tail style: no piece of it needs to look again.
   if (!options_.markers) {
     WholePiece(text, style_);
@@ -360,13 +365,33 @@ bool Flow::Word(std::string_view text, const Style& style) {
 
 // Inlined always: for the common piece the call costs as much as the work.
 [[gnu::always_inline]] inline void Flow::AddWord(std::string_view text) {
+  const std::size_t join = open_ ? JoinBlanks() : 0;
+  // Every call made last, so that the word's way needs no frame of its own.
+  if (!pending_.RoomForWord(join + text.size())) [[unlikely]] {
+    AddWordMakingRoom(text);
+    return;
+  }
   // The steps of Piece, taken at once; what is read of the text is read before any store.
-  pending_.AddJoinedWord(open_ ? JoinBlanks() : 0, text.data(), text.size());
+  pending_.AddJoinedWordInRoom(join, text.data(), text.size());
   open_ = true;
   piece_glyphs_ = true;
   last_glyph_ = static_cast<unsigned char>(text.back());
   ends_sentence_ = EndsSentence(last_glyph_);
+  // PastClassicWidth, its counting apart.
+  if (pending_.Columns() > LineWidth()) {
+    BreakFullLines(false);
+  } else if (pending_.Columns() == LineWidth()) [[unlikely]] {
+    BreakPastClassicWidth();
+  }
+}
+
+void Flow::BreakPastClassicWidth() {
   if (pending_.PastClassicWidth(LineWidth())) BreakFullLines(false);
+}
+
+void Flow::AddWordMakingRoom(std::string_view text) {
+  pending_.MakeRoomForWord(JoinBlanks() + text.size());
+  AddWord(text);
 }
 
 void Flow::Piece(std::string_view text, const Style& style, std::size_t lead_blanks,

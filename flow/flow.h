@@ -123,7 +123,11 @@ class Flow {
   void MarkedPiece(std::string_view text, const Style& style, int head, bool maybe_word);
   // A plain word as a piece in one step; false when its style needs the whole way.
   bool Word(std::string_view text, const Style& style);
+  // Say of text that is not a plain word in the tail style.
+  [[gnu::noinline]] void SayPiece(std::string_view text);
   void AddWord(std::string_view text);
+  [[gnu::noinline]] void AddWordMakingRoom(std::string_view text);
+  [[gnu::noinline]] void BreakPastClassicWidth();
   void SetTailStyle(const Style& style) noexcept {
     tail_style_ = style;
     says_tail_style_ = style_ == tail_style_;

@@ -78,10 +78,20 @@ class PendingLine {
     // A code counts when its first byte stands within the limit so far, which, as each
     // code counted moves the limit on by its own two, is when its piece begins before
     // column `width`; pieces added later only move the limit on.
-    while (classic_counted_ < piece_starts_.size() &&
-           piece_starts_[classic_counted_].column - gone_columns_ < width) {
-      ++classic_counted_;
+    // Their columns only grow: the first that does not count is found by halves.
+    const PieceStart* const starts = piece_starts_.data();
+    std::size_t rest = piece_starts_.size() - classic_counted_;
+    const PieceStart* at = starts + classic_counted_;
+    while (rest > 0) {
+      const std::size_t half = rest / 2;
+      if (at[half].column - gone_columns_ < width) {
+        at += half + 1;
+        rest -= half + 1;
+      } else {
+        rest = half;
+      }
     }
+    classic_counted_ = static_cast<std::size_t>(at - starts);
     const std::size_t codes = 2 * classic_counted_;
     // A width near the largest stays the largest, as every text fits it.
     return codes >= kNone - width ? kNone : width + codes;
@@ -128,27 +138,51 @@ class PendingLine {
   bool AddJoinedText(std::size_t join, const char* text, std::size_t count, std::size_t& held);
   // The common piece in one step: `join` blanks (none before the first piece), the piece's
   // start, and one word of printable ASCII without blanks.
-  // Inlined always, as the per-word path is mostly the cost of a call.
-  [[gnu::always_inline]] void AddJoinedWord(std::size_t join, const char* word, std::size_t count) {
+  void AddJoinedWord(std::size_t join, const char* word, std::size_t count) {
+    if (join > 2) {
+      AddBlanks(join);
+      join = 0;
+    }
+    MakeRoomForWord(join + count);
+    AddJoinedWordInRoom(join, word, count);
+  }
+  // Whether AddJoinedWordInRoom of a word of `bytes` bytes with its join has the room it
+  // needs, and the room made.
+  bool RoomForWord(std::size_t bytes) const noexcept {
+    return bytes_.Room() >= bytes && gaps_.Room() > 0 && piece_starts_.Room() > 0;
+  }
+  void MakeRoomForWord(std::size_t bytes) {
+    bytes_.Reserve(bytes);
+    gaps_.Reserve(1);
+    piece_starts_.Reserve(1);
+  }
+  // AddJoinedWord where RoomForWord says so, with a join of two blanks at most: nothing in it
+  // calls, so that a caller's way for a word can be free of calls too.
+  [[gnu::always_inline]] void AddJoinedWordInRoom(std::size_t join, const char* word,
+                                                  std::size_t count) noexcept {
     // The counts first: a store of the bytes may alias them, which would make each read
     // again after it.
     const std::size_t base = bytes_.size();
     const std::size_t columns = columns_;
     const std::size_t positions = positions_;
-    if (join > 0) PushGap(base, join, columns, positions);
-    PushPieceStart(base + join, columns + join);
+    if (join > 0) {
+      Gap& g = *gaps_.ExtendInRoom(1);
+      g.offset = base;
+      g.blanks = join;
+      g.column = columns;
+      g.position = positions;
+    }
+    PieceStart& p = *piece_starts_.ExtendInRoom(1);
+    p.offset = base + join + gone_bytes_;
+    p.column = columns + join + gone_columns_;
     columns_ = columns + join + count;
     positions_ = positions + join + 2 + count;
     open_ = base + join + count - 1;
     open_columns_ = 1;
     tail_wide_ = false;
-    char* const out = bytes_.Extend(join + count);
-    if (join <= 2) {
-      // The join of one or two blanks, without a fill.
-      if (join > 0) out[0] = out[join - 1] = ' ';
-    } else {
-      std::memset(out, ' ', join);
-    }
+    char* const out = bytes_.ExtendInRoom(join + count);
+    // The join of one or two blanks, without a fill.
+    if (join > 0) out[0] = out[join - 1] = ' ';
     FlatBuffer<char>::CopyFew(out + join, word, count);
   }
   // Characters without blanks, controls or ESC; ascii: all of them below 0x80. With
