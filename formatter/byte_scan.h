@@ -344,6 +344,16 @@ inline void CopyBlocks(std::uint8_t* to, const std::uint8_t* from, int n) noexce
   for (int i = 0; i < n; i += kBlockBytes) std::memcpy(to + i, from + i, kBlockBytes);
 }
 
+// Copies the first n bytes of one text's bytes to another's, in whole blocks where both
+// have room for them behind.
+inline void CopyTextBytes(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
+  if (n <= Text::kCapacity - kBlockBytes) {
+    CopyBlocks(to, from, n);
+  } else {
+    std::memcpy(to, from, static_cast<std::size_t>(n));
+  }
+}
+
 // The same within one buffer, towards its front (to before from): each block is read
 // before the one after it is written.
 inline void MoveBlocksDown(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {

@@ -24,15 +24,6 @@ constexpr int kBlockSafeLength = Text::kCapacity - kBlockBytes;
 // A working copy of a line, with room behind it for whole blocks.
 constexpr int kScratchBytes = Text::kCapacity + 2 * kBlockBytes;
 
-// Copies a line, in whole blocks where both sides have room for them.
-void CopyLine(std::uint8_t* to, const std::uint8_t* from, int length) noexcept {
-  if (length <= kBlockSafeLength) {
-    CopyBlocks(to, from, length);
-  } else {
-    std::memcpy(to, from, static_cast<std::size_t>(length));
-  }
-}
-
 // Where a line's blanks are: bit i of word k stands for the byte at index 64 k + i. Bits
 // at or past the line's length are clear, and an empty word follows the last. Its markers
 // are looked for only when its effective width is asked for, which the caller mostly knows.
@@ -186,7 +177,7 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, int width, Text& t
       w = map.EffectiveWidth(width_);
     }
   }
-  if (from != to.Bytes()) CopyLine(to.Bytes(), from, length);
+  if (from != to.Bytes()) CopyTextBytes(to.Bytes(), from, length);
   to.SetLength(length);
 }
 

@@ -238,7 +238,12 @@ Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
   // Slice (1, q), justified, written whole into the line.
   Text line{Text::Unwritten{}};
   const int n = q < length ? q : length;
-  JustifyInto(bytes, n, counted && justify_ ? CountedWidthBefore(n) : -1, line);
+  if (justify_) {
+    JustifyInto(bytes, n, counted ? CountedWidthBefore(n) : -1, line);
+  } else {
+    CopyTextBytes(line.Bytes(), bytes, n);
+    line.SetLength(n);
+  }
   // TrimBoth of the rest, found before it moves to the front in one go.
   int rest = q + 1;
   while (rest <= length && bytes[rest - 1] == kBlank) ++rest;
@@ -264,10 +269,12 @@ Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
 // having changed nothing, where that does not hold.
 [[gnu::always_inline]] inline SayOb::WordJoin SayOb::JoinWord(const Text& text) noexcept {
   const int length = buf_.Length();
-  if (!CountHolds(length) || counted_next_ != length) return WordJoin::kNotJoined;
+  if (!CountHolds(length) || counted_next_ != length || length < 3) return WordJoin::kNotJoined;
   std::uint8_t* const bytes = buf_.Bytes();
   const int n = text.Length();
-  const int marker = length + JoinAfter(bytes, length);
+  // JoinAfter, where three bytes or more leave a character before a code at the end.
+  const int last = length - 1 - (bytes[length - 2] == kMarker ? 2 : 0);
+  const int marker = length + 1 + int{EndsSentence(bytes[last])};
   const int joined = marker + 2 + n;
   if (joined > Text::kCapacity - kBlockBytes) return WordJoin::kNotJoined;
   // The second blank is overwritten by the marker where the join is one blank; the word
