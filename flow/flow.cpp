@@ -51,19 +51,19 @@ bool MayBePrintableAscii(std::string_view text) noexcept {
              0xFFFFu;
 }
 
-// The end of the run of bytes from `lowest` up, less DEL, that begins at p, within limit:
-// cluster bytes (none a blank, a control, DEL or ESC) by default. high gets the bits of every
-// byte of it, so that bit 7 tells of any byte beyond ASCII. The text may be read back to
-// `from`: a last part block is read as the whole block that ends with it.
-const char* RunEnd(const char* p, const char* limit, const char* from, unsigned char& high,
-                   unsigned char lowest = 0x21) noexcept {
+// The end of the run of cluster bytes (none a blank, a control, DEL or ESC) that begins at
+// p, within limit; high gets the bits of every byte of it, so that bit 7 tells of any byte
+// beyond ASCII. The text may be read back to `from`: a last part block is read as the
+// whole block that ends with it.
+const char* RunEnd(const char* p, const char* limit, const char* from,
+                   unsigned char& high) noexcept {
   unsigned any_high = 0;
-  // Printable ASCII from `lowest`, or any byte beyond ASCII; `skip` bytes of the block stand
-  // before p.
+  // Above the blank and not DEL: printable ASCII, or any byte beyond ASCII; `skip` bytes
+  // of the block stand before p.
   const auto scan = [&](const char* at, int skip) -> const char* {
     const auto* block = reinterpret_cast<const std::uint8_t*>(at);
     const unsigned beyond = Blocks::HighBits(block) >> skip;
-    const unsigned good = (Blocks::InRange(block, lowest, 0x7E) >> skip) | beyond;
+    const unsigned good = (Blocks::InRange(block, 0x21, 0x7E) >> skip) | beyond;
     const unsigned all = 0xFFFFu >> skip;
     const unsigned stop = ~good & all;
     const unsigned in = stop == 0 ? all : (1u << std::countr_zero(stop)) - 1;
@@ -83,10 +83,8 @@ const char* RunEnd(const char* p, const char* limit, const char* from, unsigned 
     return end != nullptr ? end : limit;
   }
   if (any_high != 0) high |= 0x80;
-  while (p < limit) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (c < lowest || c == 0x7F) break;
-    high |= c;
+  while (p < limit && !flow::EndsCluster(static_cast<unsigned char>(*p))) {
+    high |= static_cast<unsigned char>(*p);
     ++p;
   }
   return p;
@@ -95,6 +93,24 @@ const char* RunEnd(const char* p, const char* limit, const char* from, unsigned 
 // Text that AddText takes: blanks and the bytes of clusters.
 bool InText(unsigned char c) noexcept {
   return c >= 0x20 && c != 0x7F;
+}
+
+// The end of the text that begins at p and AddText takes, within limit: the first control or
+// DEL. Read back to `from` as RunEnd reads.
+const char* TextEnd(const char* p, const char* limit, const char* from) noexcept {
+  const auto stops = [](const char* at) -> unsigned {
+    const auto* block = reinterpret_cast<const std::uint8_t*>(at);
+    return ~(Blocks::InRange(block, 0x20, 0x7E) | Blocks::HighBits(block)) & 0xFFFFu;
+  };
+  for (; limit - p >= kBlockBytes; p += kBlockBytes) {
+    if (const unsigned stop = stops(p); stop != 0) return p + std::countr_zero(stop);
+  }
+  if (p < limit && limit - from >= kBlockBytes) {
+    const unsigned stop = stops(limit - kBlockBytes) >> (kBlockBytes - (limit - p));
+    return stop != 0 ? p + std::countr_zero(stop) : limit;
+  }
+  while (p < limit && InText(static_cast<unsigned char>(*p))) ++p;
+  return p;
 }
 
 // The bytes a plain word may hold: printable ASCII other than the blank and '@'.
@@ -479,8 +495,7 @@ void Flow::Content(std::string_view text, bool ascii) {
       const std::size_t pending = pending_.Bytes().size() + held_blanks_;
       const std::size_t room = kRunBytes - std::min(pending, kRunBytes);
       const char* const limit = static_cast<std::size_t>(end - p) > room ? p + room : end;
-      unsigned char high = 0;
-      const char* q = RunEnd(p, limit, text.data(), high, 0x20);
+      const char* q = TextEnd(p, limit, text.data());
       if (q == limit && q < end && *q != ' ') {
         while (q > p && *q != ' ') --q;
       }

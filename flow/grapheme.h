@@ -1,8 +1,10 @@
 // Grapheme clusters of UTF-8 text and their display columns.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace orato::flow {
 
@@ -105,18 +107,29 @@ constexpr bool NarrowLead(unsigned char b) noexcept {
   return static_cast<unsigned char>(b - kNarrowLeadFirst) <= kNarrowLeadLast - kNarrowLeadFirst;
 }
 
-// The bits of the code point at p when it is a well-formed one of three bytes led by 0xE1 to
-// 0xEF (CJK, kana, Hangul, most symbols) that stands alone; 0 for any other. At's common case
-// without its tests for the others: the lead rules out the over-long forms, and the
-// surrogates, which it does not, hold no bits in the table.
-[[gnu::always_inline]] inline std::uint8_t ThreeByteAlone(const unsigned char* p) noexcept {
-  const unsigned lead = p[0] - 0xE1u;
-  const unsigned c1 = p[1] ^ 0x80u;
-  const unsigned c2 = p[2] ^ 0x80u;
-  if (lead >= 0x0F || (c1 | c2) >= 0x40) return 0;
+// The bits of the code point whose three bytes are bits 8 to 31 of word, as the four bytes
+// from the one before it read it on a little-endian processor, when it is a well-formed one
+// led by 0xE1 to 0xEF (CJK, kana, Hangul, most symbols) that stands alone; 0 for any other.
+// At's common case without its tests for the others: the lead rules out the over-long forms,
+// and the surrogates, which it does not, hold no bits in the table.
+[[gnu::always_inline]] inline std::uint8_t ThreeByteAlone(std::uint32_t word) noexcept {
+  if (((word >> 8 & 0xFF) - 0xE1u) >= 0x0F || (word & 0xC0C00000u) != 0x80800000u) return 0;
   const std::uint8_t bits =
-      kTable.leaves[kTable.block_leaf[(lead + 1) << 4 | c1 >> 2]][(c1 & 3) << 6 | c2];
+      kTable.leaves[kTable.block_leaf[(word >> 4 & 0xF0) | (word >> 18 & 0x0F)]]
+                   [(word >> 10 & 0xC0) | (word >> 24 & 0x3F)];
   return StandsAlone(bits) ? bits : 0;
+}
+
+// The same for the code point at p, with a byte before it.
+[[gnu::always_inline]] inline std::uint8_t ThreeByteAloneAt(const unsigned char* p) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t word;
+    std::memcpy(&word, p - 1, 4);
+    return ThreeByteAlone(word);
+  } else {
+    return ThreeByteAlone(std::uint32_t{p[0]} << 8 | std::uint32_t{p[1]} << 16 |
+                          std::uint32_t{p[2]} << 24);
+  }
 }
 
 // The bits of a cluster, as a lone code point has them.

@@ -357,7 +357,7 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
         // Code points of three bytes side by side that stand alone, each a cluster: CJK,
         // kana and Hangul, read once and on the short way.
         while (end - p >= 6) {
-          const std::uint8_t next = glyph::ThreeByteAlone(p + 3);
+          const std::uint8_t next = glyph::ThreeByteAloneAt(p + 3);
           if (next == 0) break;
           if ((before & r.bits) != 0) push(p, 0);
           before = (r.bits >> 1) & may_end;
