@@ -21,25 +21,17 @@ ORATO_BLOCK_OP std::uint64_t ControlsOf(const std::uint8_t* bytes) {
          std::uint64_t{Blocks::Below(bytes + 48, 0x20)} << 48;
 }
 
-// The blanks and the sentence ends of 64 bytes, bit i for byte i.
-struct GapMasks {
-  std::uint64_t blanks = 0;
-  std::uint64_t ends = 0;
-};
-
-template <int k>
-ORATO_BLOCK_OP void AddGapBlock(const std::uint8_t* bytes, GapMasks& m) {
-  m.blanks |= std::uint64_t{Blocks::Equal(bytes + k, ' ')} << k;
-  m.ends |= std::uint64_t{SentenceEndMask(bytes + k)} << k;
+// Bit i: byte i of the 64 at bytes is a blank, or ends a sentence.
+ORATO_BLOCK_OP std::uint64_t BlanksOf(const std::uint8_t* bytes) {
+  return std::uint64_t{Blocks::Equal(bytes, ' ')} |
+         std::uint64_t{Blocks::Equal(bytes + 16, ' ')} << 16 |
+         std::uint64_t{Blocks::Equal(bytes + 32, ' ')} << 32 |
+         std::uint64_t{Blocks::Equal(bytes + 48, ' ')} << 48;
 }
-
-ORATO_BLOCK_OP GapMasks GapMasksOf(const std::uint8_t* bytes) {
-  GapMasks m;
-  AddGapBlock<0>(bytes, m);
-  AddGapBlock<16>(bytes, m);
-  AddGapBlock<32>(bytes, m);
-  AddGapBlock<48>(bytes, m);
-  return m;
+ORATO_BLOCK_OP std::uint64_t EndsOf(const std::uint8_t* bytes) {
+  return std::uint64_t{SentenceEndMask(bytes)} | std::uint64_t{SentenceEndMask(bytes + 16)} << 16 |
+         std::uint64_t{SentenceEndMask(bytes + 32)} << 32 |
+         std::uint64_t{SentenceEndMask(bytes + 48)} << 48;
 }
 
 // The last bytes of a stretch, fewer than 64, in 64 bytes that are no blank, sentence end
@@ -54,7 +46,7 @@ std::array<std::uint8_t, 64> Padded(const std::uint8_t* bytes, std::size_t count
 }  // namespace
 
 LineScan::LineScan(SentenceSpacing spacing)
-    : spacing_(spacing), controls_(kBytes / 64), respaced_(kBytes / 64) {}
+    : spacing_(spacing), controls_(kBytes / 64), blanks_(kBytes / 64), respaced_(kBytes / 64) {}
 
 void LineScan::Read(std::string_view bytes) {
   // The spacing made a constant of the pass, which runs over every byte.
@@ -90,25 +82,27 @@ void LineScan::ReadAs(std::string_view bytes) {
       word = padded.data();
     }
     const std::uint64_t controls = ControlsOf(word);
+    const std::uint64_t blanks = BlanksOf(word);
     controls_[w] = controls;
+    blanks_[w] = blanks;
     bool line_feeds_only = true;
     for (std::uint64_t bits = controls; bits != 0 && line_feeds_only; bits &= bits - 1) {
       line_feeds_only = word[std::countr_zero(bits)] == '\n';
     }
     if (!line_feeds_only) {
       respaced_[w] = ~std::uint64_t{0};
-      blanks_before = std::uint64_t{word[62] == ' '} << 62 | std::uint64_t{word[63] == ' '} << 63;
+      blanks_before = blanks;
       ends_before =
           std::uint64_t{EndsSentence(word[62])} << 62 | std::uint64_t{EndsSentence(word[63])} << 63;
       continue;
     }
-    const GapMasks m = GapMasksOf(word);
+    const std::uint64_t ends = EndsOf(word);
     const GapEdits<std::uint64_t> x =
-        EditsOfGaps<spacing>(m.blanks, m.blanks << 1 | blanks_before >> 63,
-                             m.blanks << 2 | blanks_before >> 62, m.ends << 2 | ends_before >> 62);
+        EditsOfGaps<spacing>(blanks, blanks << 1 | blanks_before >> 63,
+                             blanks << 2 | blanks_before >> 62, ends << 2 | ends_before >> 62);
     respaced_[w] = x.add | x.drop | x.long_way;
-    blanks_before = m.blanks;
-    ends_before = m.ends;
+    blanks_before = blanks;
+    ends_before = ends;
   }
 }
 

@@ -4,6 +4,8 @@
 // being looked at byte by byte again.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -28,6 +30,18 @@ class LineScan {
   // 64 w + 63 of those read: bit i for byte 64 w + i.
   std::size_t Words() const noexcept { return words_; }
   std::uint64_t Controls(std::size_t w) const noexcept { return controls_[w]; }
+
+  // The blanks that line, a part of the bytes read, begins with.
+  std::size_t LeadingBlanks(std::string_view line) const noexcept {
+    const auto from = static_cast<std::size_t>(line.data() - data_);
+    const std::size_t to = from + line.size();
+    for (std::size_t at = from; at < to; at = (at / 64 + 1) * 64) {
+      const std::uint64_t others = ~blanks_[at / 64] >> (at % 64);  // from at on
+      if (others != 0)
+        return std::min(at + static_cast<std::size_t>(std::countr_zero(others)), to) - from;
+    }
+    return line.size();
+  }
 
   // Whether the blanks of text, a part of the bytes read without control bytes that begins
   // and ends with a byte that is no blank, stand as the spacing wants them, so that
@@ -56,6 +70,7 @@ class LineScan {
   std::size_t size_ = 0;
   std::size_t words_ = 0;
   std::vector<std::uint64_t> controls_;
+  std::vector<std::uint64_t> blanks_;  // bit i of word w: byte 64 w + i is a blank
   // Bit i of word w: the spacing changes the gap at byte 64 w + i, or that word holds a
   // control byte other than a line feed (every bit).
   std::vector<std::uint64_t> respaced_;

@@ -122,6 +122,7 @@ namespace {
 // What every reading of a line starts from: no lead, no leader, no text yet.
 void ClearShape(LineKind kind, LineShape* s) {
   s->kind = kind;
+  s->blank_lead = LineShape::kNoBlankLead;
   s->lead.clear();
   s->escapes.clear();
   s->key = {};
@@ -204,10 +205,57 @@ constexpr std::array<bool, 256> kMayLead = [] {
   return t;
 }();
 
-// The shape of a line whose text begins, after blanks and escape sequences, with a byte
-// that can begin no leader or marker, as most lines do: its indentation is its lead. Read
-// in one pass over the indentation alone, with the result ReadPlainShape and the escape
-// pass would give; false, and nothing changed, for any other line.
+// Whether text that begins at p, after the indentation, begins with a byte that can begin
+// no leader or marker, as most lines do: then the indentation is the lead.
+[[gnu::always_inline]] inline bool OrdinaryTextAt(const char* p, const char* end) {
+  if (p == end || kMayLead[static_cast<unsigned char>(*p)]) return false;
+  // A lowercase letter may be an enumerator: "a." or "b)".
+  return !(*p >= 'a' && *p <= 'z' && p + 1 < end &&
+           (p[1] == '.' || p[1] == ')' || p[1] == flow::kEsc));
+}
+
+// The shape of an ordinary line whose text begins at text_start; escapes and tabs: the
+// indentation holds some.
+void SetOrdinaryShape(std::string_view line, std::size_t text_start, bool escapes, bool tabs,
+                      LineShape* s) {
+  s->kind = LineKind::kText;
+  s->key = {};
+  s->list_item = false;
+  s->text = line.substr(text_start);
+  s->escapes.clear();
+  if (!escapes && !tabs) {
+    // Blanks alone, or nothing, as in most lines.
+    if (s->blank_lead == text_start) return;
+    s->lead.assign(text_start, ' ');
+    s->hang.assign(text_start, ' ');
+    s->lead_columns = s->hang_columns = text_start;
+    s->blank_lead = text_start;
+    return;
+  }
+  s->blank_lead = LineShape::kNoBlankLead;
+  if (!escapes) {
+    s->lead.assign(line.data(), text_start);
+  } else {
+    const char* const end = line.data() + line.size();
+    s->lead.clear();
+    for (const char* q = line.data(); q < line.data() + text_start;) {
+      if (*q == flow::kEsc) {
+        const std::size_t n = flow::ScanEscape(q, end).length;
+        s->escapes.append(q, n);
+        q += n;
+      } else {
+        s->lead += *q++;
+      }
+    }
+  }
+  s->lead_columns = LeadColumns(s->lead);
+  s->hang = s->lead;
+  s->hang_columns = s->lead_columns;
+}
+
+// The shape of a line for which OrdinaryTextAt holds, read in one pass over the
+// indentation alone, with the result ReadPlainShape and the escape pass would give; false,
+// and nothing changed, for any other line.
 bool ReadOrdinaryLine(std::string_view line, const ShapeRules& rules, bool in_c_comment,
                       LineShape* s) {
   if (!rules.prefix.empty() || in_c_comment) return false;
@@ -223,52 +271,23 @@ bool ReadOrdinaryLine(std::string_view line, const ShapeRules& rules, bool in_c_
       tabs |= *p++ == '\t';
     }
   }
-  if (p == end || kMayLead[static_cast<unsigned char>(*p)]) return false;
-  // A lowercase letter may be an enumerator: "a." or "b)".
-  if (*p >= 'a' && *p <= 'z' && p + 1 < end && (p[1] == '.' || p[1] == ')' || p[1] == flow::kEsc)) {
-    return false;
-  }
-  const auto text_start = static_cast<std::size_t>(p - line.data());
-  s->kind = LineKind::kText;
-  s->key = {};
-  s->list_item = false;
-  s->text = line.substr(text_start);
-  s->escapes.clear();
-  if (text_start == 0) {
-    // Text from the first byte, as in most lines: no lead at all.
-    s->lead.clear();
-    s->hang.clear();
-    s->lead_columns = s->hang_columns = 0;
-    return true;
-  }
-  if (!escapes) {
-    // Lines of a paragraph mostly share their indentation: the strings then stay.
-    const std::string_view indentation = line.substr(0, text_start);
-    if (s->lead != indentation) s->lead.assign(indentation);
-    if (!tabs) {
-      s->lead_columns = s->hang_columns = text_start;
-      if (s->hang != s->lead) s->hang = s->lead;
-      return true;
-    }
-  } else {
-    s->lead.clear();
-    for (const char* q = line.data(); q < p;) {
-      if (*q == flow::kEsc) {
-        const std::size_t n = flow::ScanEscape(q, end).length;
-        s->escapes.append(q, n);
-        q += n;
-      } else {
-        s->lead += *q++;
-      }
-    }
-  }
-  s->lead_columns = LeadColumns(s->lead);
-  s->hang = s->lead;
-  s->hang_columns = s->lead_columns;
+  if (!OrdinaryTextAt(p, end)) return false;
+  SetOrdinaryShape(line, static_cast<std::size_t>(p - line.data()), escapes, tabs, s);
   return true;
 }
 
 }  // namespace
+
+bool ReadIndentedLine(std::string_view line, std::size_t indent, const ShapeRules& rules,
+                      bool in_c_comment, LineShape* s) {
+  if (!rules.prefix.empty() || in_c_comment ||
+      !OrdinaryTextAt(line.data() + indent, line.data() + line.size())) {
+    return false;
+  }
+  s->spaced = false;
+  SetOrdinaryShape(line, indent, /*escapes=*/false, /*tabs=*/false, s);
+  return true;
+}
 
 void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
                    LineShape* s) {

@@ -37,6 +37,10 @@ struct LineShape {
   std::string_view text;   // the text, trailing blanks gone; a view into the line
   std::string escapes;     // escape sequences met inside the lead, in order
   bool spaced = false;  // the text's blanks stand as the sink's spacing wants: the reader's to say
+  // The readers' own: lead and hang are this many blanks and nothing else, with as many
+  // columns and no escapes, which a line of the same indentation keeps; or none.
+  static constexpr std::size_t kNoBlankLead = static_cast<std::size_t>(-1);
+  std::size_t blank_lead = kNoBlankLead;
 };
 
 struct ShapeRules {
@@ -49,6 +53,12 @@ struct ShapeRules {
 // (opened by a line starting "/*", closed by one holding "*/"), carried from line to line.
 void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
                    LineShape* shape);
+
+// ReadLineShape of a line without control bytes or trailing blanks whose first `indent`
+// bytes, and no more, are blanks, where its text begins with no leader or marker (most
+// lines do), in one step; false, and nothing changed, for any other.
+bool ReadIndentedLine(std::string_view line, std::size_t indent, const ShapeRules& rules,
+                      bool in_c_comment, LineShape* shape);
 
 // The display width of a lead's bytes, starting at column 0: tab stops every eight
 // columns, a UTF-8 character one column.

@@ -124,7 +124,7 @@ std::size_t ParagraphSplitter::TakeScannedLines(std::string_view bytes) {
       } else if (controls) {
         TakeLine(line, form_feeds);
       } else {
-        TakeOneLine(line, /*scanned=*/true);
+        TakeScannedLine(line);
       }
       start = at + 1;
       controls = form_feeds = false;
@@ -254,6 +254,18 @@ void ParagraphSplitter::TakeLine(std::string_view line, bool form_feeds) {
   TakeOneLine(line);
 }
 
+// A line without control bytes, in the bytes of the last scan: most lines, which the scan
+// found the indentation of.
+void ParagraphSplitter::TakeScannedLine(std::string_view line) {
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  if (!ReadIndentedLine(line, scan_.LeadingBlanks(line), shape_rules_, in_c_comment_, &line_)) {
+    TakeOneLine(line, /*scanned=*/true);
+    return;
+  }
+  line_.spaced = sink_spaces_ && scan_.Spaced(line_.text);
+  Place(line_, /*whole=*/true);
+}
+
 // scanned: the line, without control bytes, lies in the bytes of the last scan.
 void ParagraphSplitter::TakeOneLine(std::string_view line, bool scanned) {
   line = TrimEnd(line);
@@ -311,7 +323,17 @@ void ParagraphSplitter::Place(const LineShape& line, bool whole) {
 }
 
 void ParagraphSplitter::Hold(const LineShape& line) {
-  held_ = line;
+  // The first lines of most paragraphs share their indentation: the strings then stay.
+  if (line.blank_lead == LineShape::kNoBlankLead || line.blank_lead != held_.blank_lead) {
+    held_.lead = line.lead;
+    held_.hang = line.hang;
+  }
+  held_.lead_columns = line.lead_columns;
+  held_.hang_columns = line.hang_columns;
+  held_.key = line.key;
+  held_.list_item = line.list_item;
+  held_.spaced = line.spaced;
+  held_.blank_lead = line.blank_lead;
   held_text_.assign(line.escapes).append(line.text);
   state_ = State::kHeld;
 }

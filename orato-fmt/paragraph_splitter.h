@@ -47,6 +47,7 @@ class ParagraphSplitter {
 
   std::size_t TakeScannedLines(std::string_view bytes);
   void TakeWholeLine(std::string_view line);
+  void TakeScannedLine(std::string_view line);
   void TakeLine(std::string_view line, bool form_feeds = true);
   void TakeOneLine(std::string_view line, bool scanned = false);
   void TakeLongLine();
@@ -75,8 +76,19 @@ class ParagraphSplitter {
 
   State state_ = State::kNone;
   bool after_break_ = true;  // the next paragraph follows a break (for -P with -s)
-  LineShape held_;           // a first line waiting for its second
-  std::string held_text_;    // its escapes and text, copied
+  // A first line waiting for its second: what its paragraph begins with.
+  struct HeldLine {
+    std::string lead;
+    std::size_t lead_columns = 0;
+    std::string hang;
+    std::size_t hang_columns = 0;
+    LeaderKey key;
+    bool list_item = false;
+    bool spaced = false;
+    std::size_t blank_lead = LineShape::kNoBlankLead;
+  };
+  HeldLine held_;
+  std::string held_text_;  // its escapes and text, copied
   LeaderKey key_;
   std::size_t body_columns_ = 0;  // the second line's lead, which later lines must match
   std::string first_lead_;        // the -P first lead, or a copy
