@@ -70,6 +70,21 @@ struct CodeCount {
     next = std::max(next, std::min(length, limit));
   }
 
+  // CountOn, with nothing counted yet, through a text of at most a block and no longer
+  // than the limit, so that every code in it counts: one look at its markers. Its block
+  // must be readable.
+  void CountOnShort(const std::uint8_t* bytes, int length) noexcept {
+    unsigned markers = ByteMaskInBlock(bytes, 0, length, kMarkerByte);
+    int at = 0;
+    while (markers != 0) {
+      const int marker = std::countr_zero(markers);
+      limit += 2;
+      at = marker + 2;
+      markers &= ~(3u << marker);  // the attribute byte is no marker, whatever it is
+    }
+    next = std::max(at, length);
+  }
+
   // The same through a text, a block at a time.
   void CountOn(const Text& text) noexcept {
     const std::uint8_t* const bytes = text.Bytes();

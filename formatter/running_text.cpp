@@ -96,7 +96,12 @@ inline CodeCount SayOb::Counted() const noexcept {
 
 void SayOb::CountBuffer(bool on) noexcept {
   CodeCount count = on ? Counted() : CodeCount::For(width_);
-  count.CountOn(buf_);
+  // Mostly what is left after a line: a word or two.
+  if (!on && buf_.Length() <= kBlockBytes && buf_.Length() <= count.limit) {
+    count.CountOnShort(buf_.Bytes(), buf_.Length());
+  } else {
+    count.CountOn(buf_);
+  }
   counted_width_ = width_;
   counted_limit_ = static_cast<std::int16_t>(count.limit);
   counted_next_ = static_cast<std::uint8_t>(count.next);
@@ -266,24 +271,31 @@ Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
 
 // JoinPiece of a plain word (IsPlainWord) to a buffer counted to its end, with nothing to
 // look for and no call to make, for the word after word of running text; kNotJoined,
-// having changed nothing, where that does not hold.
+// having changed nothing, where that does not hold. The word is read before the buffer
+// changes, so it may be the buffer itself.
 [[gnu::always_inline]] inline SayOb::WordJoin SayOb::JoinWord(const Text& text) noexcept {
+  // Buffers of 3 to 219 bytes, in one test: a character stands before a code at the end,
+  // and any word fits after two blanks and a code with room for whole blocks.
+  constexpr int kMost = Text::kCapacity - kBlockBytes - 4 - kBlockBytes;
   const int length = buf_.Length();
-  if (!CountHolds(length) || counted_next_ != length || length < 3) return WordJoin::kNotJoined;
-  std::uint8_t* const bytes = buf_.Bytes();
+  if (!CountHolds(length) || counted_next_ != length ||
+      static_cast<unsigned>(length - 3) > static_cast<unsigned>(kMost - 3))
+    return WordJoin::kNotJoined;
+  std::uint8_t word[kBlockBytes];
+  std::memcpy(word, text.Bytes(), kBlockBytes);
   const int n = text.Length();
-  // JoinAfter, where three bytes or more leave a character before a code at the end.
+  std::uint8_t* const bytes = buf_.Bytes();
+  // JoinAfter of the buffer.
   const int last = length - 1 - (bytes[length - 2] == kMarker ? 2 : 0);
   const int marker = length + 1 + int{EndsSentence(bytes[last])};
   const int joined = marker + 2 + n;
-  if (joined > Text::kCapacity - kBlockBytes) return WordJoin::kNotJoined;
   // The second blank is overwritten by the marker where the join is one blank; the word
   // goes in one block.
   bytes[length] = kBlank;
   bytes[length + 1] = kBlank;
   bytes[marker] = kMarker;
   bytes[marker + 1] = attr_;
-  std::memcpy(bytes + marker + 2, text.Bytes(), kBlockBytes);
+  std::memcpy(bytes + marker + 2, word, kBlockBytes);
   buf_.SetLength(joined);
   // CountOnJoined, where a count that reached the end of the buffer also reached its
   // limit no sooner: the word is counted up to the smaller of its end and the new limit.
@@ -296,7 +308,7 @@ Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
 }
 
 void SayOb::Say(const Text& text) {
-  if (&text != &buf_ && IsPlainWord(text)) {
+  if (IsPlainWord(text)) {
     // One test of the count, which a line fails once, where a test of the width first
     // would be mispredicted as the line grows.
     const WordJoin joined = JoinWord(text);

@@ -8,8 +8,11 @@
 // and cut where the plain rules cut them, piece after piece, whatever the width does between.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+
+#include "orato/formatter/effective_width.h"
 
 #include "tests/formatter/formatter_fixture.h"
 #include "tests/formatter/reference_rules.h"
@@ -116,6 +119,24 @@ TEST_F(FormatterTest, EffectiveWidthGivesWhatThePlainCountGives) {
     RecordingSayOb f{0, 0, 1, static_cast<std::uint8_t>(width), true, 0x07, 0x07};
     ASSERT_EQ(f.EffectiveWidth(line), ReferenceEffectiveWidth(line, width))
         << "width " << width << ", line [" << Shown(line) << "]";
+  }
+}
+
+TEST_F(FormatterTest, AShortTextIsCountedInOneLookAsThePlainCountCountsIt) {
+  // What is left of the buffer after a line, counted in one look at its markers: the
+  // same count as the count a block at a time, and the plain rule's width.
+  LineMaker make(20261224);
+  for (int i = 0; i < 100000; ++i) {
+    Text line = make.Line();
+    line.SetLength(make.Below(kBlockBytes + 1));
+    const int width = std::min(255, std::max(line.Length(), 1) + make.Below(60));
+    CodeCount count = CodeCount::For(static_cast<std::uint8_t>(width));
+    CodeCount whole = count;
+    count.CountOnShort(line.Bytes(), line.Length());
+    whole.CountOn(line);
+    ASSERT_EQ(count.limit, whole.limit) << "width " << width << ", [" << Shown(line) << "]";
+    ASSERT_EQ(count.next, whole.next) << "width " << width << ", [" << Shown(line) << "]";
+    ASSERT_EQ(count.Width(), ReferenceEffectiveWidth(line, width)) << "[" << Shown(line) << "]";
   }
 }
 
