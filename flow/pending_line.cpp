@@ -141,25 +141,15 @@ bool PendingLine::AddJoinedText(std::size_t join, const char* text, std::size_t 
   }
   char* const to = out + lead;
   const std::size_t offset = base + lead;
-  const std::size_t column = columns + lead;
-  const std::size_t position = positions + lead;
+  // A gap's column and position stand as far from its offset as the text's first ones.
+  const std::size_t to_column = columns - base;
+  const std::size_t to_position = positions - base;
   // Per 64 bytes: where runs begin and end, from the blanks and the one before. The text
-  // ends in a character, so every run ends inside it.
-  for (std::size_t chunk = 0; chunk < kept; chunk += 64) {
-    const std::size_t length = std::min<std::size_t>(64, kept - chunk);
-    unsigned bad = 0;
-    const std::uint64_t blanks =
-        CopyBlankBits(to + chunk, text + chunk, length, kept, offset + chunk, bad);
-    if (bad != 0) {
-      bytes_.DropBack(join + total);
-      gaps_.DropBack(room);
-      if (piece) piece_starts_.DropBack(1);
-      return false;
-    }
-    const std::uint64_t in = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+  // ends in a character, so that every run ends inside it and no end is found past it.
+  const auto gaps = [&](std::uint64_t blanks, std::size_t chunk) __attribute__((always_inline)) {
     const std::uint64_t before = blanks << 1 | (open != nullptr ? 1 : 0);
     std::uint64_t starts = blanks & ~before;
-    std::uint64_t ends = ~blanks & before & in;
+    std::uint64_t ends = ~blanks & before;
     // Starts and ends alternate, so a run's end is the lowest end not yet taken: one step
     // for each gap.
     if (open != nullptr && ends != 0) {
@@ -168,8 +158,6 @@ bool PendingLine::AddJoinedText(std::size_t join, const char* text, std::size_t 
       ends &= ends - 1;
     }
     const std::size_t at = offset + chunk;
-    const std::size_t at_column = column + chunk;
-    const std::size_t at_position = position + chunk;
     // Lone blanks between words, the common case: every run a blank, none going on past
     // the 64 bytes.
     if ((starts & blanks >> 1) == 0 && blanks >> 63 == 0) {
@@ -177,29 +165,46 @@ bool PendingLine::AddJoinedText(std::size_t join, const char* text, std::size_t 
         const std::size_t start = LowestBit(starts);
         starts &= starts - 1;
         Gap& g = *next++;
-        g.offset = at + start;
+        const std::size_t o = at + start;
+        g.offset = o;
         g.blanks = 1;
-        g.column = at_column + start;
-        g.position = at_position + start;
+        g.column = o + to_column;
+        g.position = o + to_position;
       }
-      continue;
+      return;
     }
     while (starts != 0) {
       const std::size_t start = LowestBit(starts);
       starts &= starts - 1;
       Gap& g = *next;
-      g.offset = at + start;
-      g.column = at_column + start;
-      g.position = at_position + start;
+      const std::size_t o = at + start;
+      g.offset = o;
+      g.column = o + to_column;
+      g.position = o + to_position;
       if (ends != 0) {
         g.blanks = LowestBit(ends) - start;
         ends &= ends - 1;
       } else {
-        run = chunk + start;  // it goes on into the next block
+        run = chunk + start;  // it goes on into the next 64 bytes
         open = next;
       }
       ++next;
     }
+  };
+  unsigned bad = 0;
+  std::size_t chunk = 0;
+  for (; chunk + 64 <= kept && bad == 0; chunk += 64) {
+    gaps(CopyBlankBits(to + chunk, text + chunk, 64, kept, offset + chunk, bad), chunk);
+  }
+  if (chunk < kept && bad == 0) {
+    gaps(CopyBlankBits(to + chunk, text + chunk, kept - chunk, kept, offset + chunk, bad), chunk);
+  }
+  // Gaps made before a byte that is not ASCII is found are given back with the rest.
+  if (bad != 0) {
+    bytes_.DropBack(join + total);
+    gaps_.DropBack(room);
+    if (piece) piece_starts_.DropBack(1);
+    return false;
   }
   gaps_.DropBack(room - static_cast<std::size_t>(next - first));
   columns_ = columns + total;
