@@ -100,7 +100,7 @@ bool InText(unsigned char c) noexcept {
 const char* TextEnd(const char* p, const char* limit, const char* from) noexcept {
   const auto stops = [](const char* at) -> unsigned {
     const auto* block = reinterpret_cast<const std::uint8_t*>(at);
-    return ~(Blocks::InRange(block, 0x20, 0x7E) | Blocks::HighBits(block)) & 0xFFFFu;
+    return Blocks::Below(block, 0x20) | Blocks::Equal(block, 0x7F);
   };
   for (; limit - p >= kBlockBytes; p += kBlockBytes) {
     if (const unsigned stop = stops(p); stop != 0) return p + std::countr_zero(stop);

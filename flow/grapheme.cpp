@@ -250,6 +250,20 @@ static_assert(SurrogatesUnclaimed());
 
 constinit const glyph::Table glyph::kTable = kBuiltTable;
 
+namespace {
+
+constexpr glyph::Plane BuildPlane() {
+  glyph::Plane plane{};
+  for (char32_t cp = 0; cp < glyph::kPlaneEnd; ++cp) {
+    plane.bits[cp] = kBuiltTable.leaves[kBuiltTable.block_leaf[cp >> 8]][cp & 0xFF];
+  }
+  return plane;
+}
+
+}  // namespace
+
+constinit const glyph::Plane glyph::kPlane = BuildPlane();
+
 Cluster MeasureCluster(const unsigned char* p, const unsigned char* end) noexcept {
   char32_t first = 0;
   const int first_length = Decode(p, end, first);

@@ -57,7 +57,16 @@ extern const Table kTable;
 
 inline constexpr std::uint8_t kInvalid = 1;  // a byte that begins no sequence: one column
 
+// The same bits for each code point of the first plane, in one read, for those of two and
+// three bytes: most text is made of them.
+inline constexpr char32_t kPlaneEnd = 0x10000;
+struct Plane {
+  std::uint8_t bits[kPlaneEnd];
+};
+extern const Plane kPlane;
+
 [[gnu::always_inline]] inline std::uint8_t Of(char32_t cp) noexcept {
+  if (cp < kPlaneEnd) return kPlane.bits[cp];
   return cp < kTableEnd ? kTable.leaves[kTable.block_leaf[cp >> 8]][cp & 0xFF] : 0;
 }
 
@@ -82,7 +91,7 @@ struct Read {
         const unsigned c1 = p[1] ^ 0x80u;
         const unsigned c2 = p[2] ^ 0x80u;
         const char32_t cp = (b & 0x0Fu) << 12 | c1 << 6 | c2;
-        if ((c1 | c2) < 0x40 && cp >= 0x800 && (cp & 0xF800) != 0xD800) return {3, Of(cp)};
+        if ((c1 | c2) < 0x40 && cp >= 0x800 && (cp & 0xF800) != 0xD800) return {3, kPlane.bits[cp]};
       }
     } else if (b < 0xF5 && rest >= 4) {
       const unsigned c1 = p[1] ^ 0x80u;
@@ -93,7 +102,7 @@ struct Read {
     }
   } else if (b >= 0xC2 && rest >= 2) {
     const unsigned c1 = p[1] ^ 0x80u;
-    if (c1 < 0x40) return {2, Of((b & 0x1Fu) << 6 | c1)};
+    if (c1 < 0x40) return {2, kPlane.bits[(b & 0x1Fu) << 6 | c1]};
   }
   return {1, kInvalid};
 }
@@ -115,8 +124,7 @@ constexpr bool NarrowLead(unsigned char b) noexcept {
 [[gnu::always_inline]] inline std::uint8_t ThreeByteAlone(std::uint32_t word) noexcept {
   if (((word >> 8 & 0xFF) - 0xE1u) >= 0x0F || (word & 0xC0C00000u) != 0x80800000u) return 0;
   const std::uint8_t bits =
-      kTable.leaves[kTable.block_leaf[(word >> 4 & 0xF0) | (word >> 18 & 0x0F)]]
-                   [(word >> 10 & 0xC0) | (word >> 24 & 0x3F)];
+      kPlane.bits[(word << 4 & 0xF000) | (word >> 10 & 0x0FC0) | (word >> 24 & 0x3F)];
   return StandsAlone(bits) ? bits : 0;
 }
 

@@ -273,9 +273,12 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
     return;
   }
   const std::size_t base = bytes_.size();
-  char* const out = bytes_.Extend(blanks + kept);
+  // A blank after the text, outside it, where a word's walk stops as at any other.
+  char* const out = bytes_.Extend(blanks + kept + 1);
   std::memset(out, ' ', blanks);
   std::memcpy(out + blanks, text, kept);
+  out[blanks + kept] = ' ';
+  bytes_.DropBack(1);
   // Where breaks between wide clusters are wanted, kMayEndAfter of the cluster before,
   // moved onto kMayEndBefore: a gap goes where both are set.
   const std::uint8_t may_end = wide_breaks ? glyph::kMayEndBefore : 0;
@@ -329,10 +332,11 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
       std::size_t code_points = static_cast<std::size_t>(q - p);
       const unsigned char* last_point = q > p ? q - 1 : p;
       for (;;) {
-        if (q == end || *q == ' ') break;
-        if (*q < 0x80) {
+        const unsigned char b = *q;
+        if (b < 0x80) {
+          if (b == ' ') break;
           last_point = q++;
-        } else if (glyph::NarrowLead(*q) && end - q >= 2 && (q[1] & 0xC0) == 0x80) {
+        } else if (glyph::NarrowLead(b) && (q[1] & 0xC0) == 0x80) {
           last_point = q;
           q += 2;
         } else {
@@ -340,7 +344,7 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
         }
         ++code_points;
       }
-      if (q == end || *q == ' ') {
+      if (*q == ' ') {
         columns += code_points;
         last = last_point;
         bits = 1;
