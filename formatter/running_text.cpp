@@ -199,7 +199,7 @@ void SayOb::FlushLines() {
   }
 }
 
-int SayOb::CountedWidthBefore(int n) const noexcept {
+[[gnu::always_inline]] inline int SayOb::CountedWidthBefore(int n) const noexcept {
   // The codes the count holds are the first ones of the buffer, and every code before the
   // cut is among them, so the line holds those of them that do not start at n or later.
   // Those start between n and where the count stopped, read code by code from n, which
@@ -221,7 +221,7 @@ Text SayOb::CutLine(std::uint8_t e) {
   return CutFirstLine(e, false);
 }
 
-Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
+[[gnu::always_inline]] inline Text SayOb::CutFirstLine(std::uint8_t e, bool counted) {
   const int length = buf_.Length();
   const std::uint8_t* const bytes = buf_.Bytes();
   // A 0x20 right after a marker is the code's attribute byte, not a place to break.
@@ -349,7 +349,15 @@ void SayOb::SayCopyOf(const Text& text) {
 }
 
 void SayOb::SayLn(const Text& text) {
-  if (IsBlank(text)) {
+  if (text.Length() > 0 && IsPlainWord(text)) {
+    // FeedText of the paragraph's last word, on Say's way where that is open.
+    const WordJoin joined = JoinWord(text);
+    if (joined == WordJoin::kNotJoined) {
+      FeedText(text);
+    } else if (joined == WordJoin::kFull) {
+      FlushLines();
+    }
+  } else if (IsBlank(text)) {
     // The closing join, blanks and a code with nothing after them, is no text: the lines
     // are cut from what was pending before it, never because of it.
     Flush();
