@@ -285,6 +285,14 @@ bool ReadIndentedLine(std::string_view line, std::size_t indent, const ShapeRule
     return false;
   }
   s->spaced = false;
+  if (s->blank_lead == indent) {
+    // The indentation of the line before: only the text is new.
+    s->kind = LineKind::kText;
+    s->key = {};
+    s->list_item = false;
+    s->text = line.substr(indent);
+    return true;
+  }
   SetOrdinaryShape(line, indent, /*escapes=*/false, /*tabs=*/false, s);
   return true;
 }

@@ -280,6 +280,19 @@ void ParagraphSplitter::TakeOneLine(std::string_view line, bool scanned) {
   Place(line_, /*whole=*/true);
 }
 
+void ParagraphSplitter::SendText(const LineShape& line) {
+  if (line.spaced) {
+    sink_.SpacedText(line.text);
+    return;
+  }
+  if (line.escapes.empty()) {
+    sink_.Text(line.text);
+    return;
+  }
+  scratch_.assign(line.escapes).append(line.text);
+  sink_.Text(scratch_);
+}
+
 // Puts a line into a paragraph: the open one, or a new one. A whole line may wait for the
 // next as the first of a paragraph; the start of a long line begins its paragraph at once.
 void ParagraphSplitter::Place(const LineShape& line, bool whole) {
@@ -372,19 +385,6 @@ void ParagraphSplitter::Flush() {
   if (state_ == State::kHeld) BeginHeld(nullptr);
   if (state_ == State::kOpen) sink_.End();
   state_ = State::kNone;
-}
-
-void ParagraphSplitter::SendText(const LineShape& line) {
-  if (line.spaced) {
-    sink_.SpacedText(line.text);
-    return;
-  }
-  if (line.escapes.empty()) {
-    sink_.Text(line.text);
-    return;
-  }
-  scratch_.assign(line.escapes).append(line.text);
-  sink_.Text(scratch_);
 }
 
 }  // namespace orato::fmt

@@ -57,7 +57,8 @@ class ParagraphSplitter {
   void Hold(const LineShape& line);
   void BeginHeld(const LineShape* second);
   void Flush();
-  void SendText(const LineShape& line);
+  // Inline, as it runs for every line and its call costs as much as its work.
+  [[gnu::always_inline]] inline void SendText(const LineShape& line);
 
   SplitRules rules_;
   ShapeRules shape_rules_;
