@@ -295,27 +295,35 @@ Cluster MeasureCluster(const unsigned char* p, const unsigned char* end) noexcep
           wide && Closes(first), wide && Opens(first)};
 }
 
-Cluster JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::Read r) noexcept {
+Joined JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::Read r,
+                     glyph::Read next) noexcept {
+  const auto read = [end](const unsigned char* at) {
+    return at < end ? glyph::At(at, end) : glyph::Read{0, 0};
+  };
+  const auto measured = [&] {
+    const Cluster c = MeasureCluster(p, end);
+    return Joined{c.bytes, glyph::BitsOf(c), read(p + c.bytes)};
+  };
   // A byte that is no UTF-8 takes nothing after it.
-  if (r.length == 1 && *p >= 0x80) return {1, 1, false, false, false};
+  if (r.length == 1 && *p >= 0x80) return {1, 1, next.length != 0 ? next : read(p + 1)};
   const unsigned char* q = p + r.length;
   std::uint8_t base = r.bits;
   int columns = base & glyph::kColumnsMask;
   // The cluster so far is an extended pictograph with marks: a joiner after it joins
   // the next pictograph too.
   bool emoji = (base & glyph::kPictograph) != 0;
+  glyph::Read n = next.length != 0 ? next : read(q);
   if (!glyph::StandsAlone(base)) {
-    const glyph::Read pair = q < end ? glyph::At(q, end) : glyph::Read{0, 0};
-    if (base != glyph::kRegional || pair.bits != glyph::kRegional) return MeasureCluster(p, end);
+    if (base != glyph::kRegional || n.bits != glyph::kRegional) return measured();
     // A flag, two columns; a third indicator begins another.
-    q += pair.length;
+    q += n.length;
+    n = read(q);
     base = glyph::kWide;
     columns = 2;
     emoji = false;
   }
   bool joined = false;  // by a joiner after an emoji
-  while (q < end) {
-    const glyph::Read n = glyph::At(q, end);
+  for (; n.length != 0; n = read(q)) {
     if (glyph::StandsAlone(n.bits)) {
       if (!joined || (n.bits & glyph::kPictograph) == 0) break;
       columns = std::max(columns, n.bits & glyph::kColumnsMask);
@@ -330,16 +338,18 @@ Cluster JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::R
       joined = emoji;
       emoji = false;
     } else {
-      return MeasureCluster(p, end);
+      return measured();
     }
     q += n.length;
   }
-  const bool wide = columns == 2;
   // Closing and opening marks are wide on their own; a narrow one made wide is left to
   // the long way, which asks the lists.
-  if (wide && (base & glyph::kColumnsMask) == 1) return MeasureCluster(p, end);
-  return {static_cast<std::size_t>(q - p), static_cast<std::uint8_t>(columns), wide,
-          wide && (base & glyph::kMayEndBefore) == 0, wide && (base & glyph::kMayEndAfter) == 0};
+  if (columns == 2 && (base & glyph::kColumnsMask) == 1) return measured();
+  const std::uint8_t bits =
+      columns == 2
+          ? static_cast<std::uint8_t>(2 | (base & (glyph::kMayEndBefore | glyph::kMayEndAfter)))
+          : static_cast<std::uint8_t>(columns);
+  return {static_cast<std::size_t>(q - p), bits, n};
 }
 
 Cluster NextCluster(const unsigned char* p, const unsigned char* end) noexcept {

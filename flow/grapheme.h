@@ -122,7 +122,7 @@ constexpr bool NarrowLead(unsigned char b) noexcept {
 // At's common case without its tests for the others: the lead rules out the over-long forms,
 // and the surrogates, which it does not, hold no bits in the table.
 [[gnu::always_inline]] inline std::uint8_t ThreeByteAlone(std::uint32_t word) noexcept {
-  if (((word >> 8 & 0xFF) - 0xE1u) >= 0x0F || (word & 0xC0C00000u) != 0x80800000u) return 0;
+  if ((word & 0xC0C0F000u) != 0x8080E000u || (word & 0x0F00u) == 0) return 0;
   const std::uint8_t bits =
       kPlane.bits[(word << 4 & 0xF000) | (word >> 10 & 0x0FC0) | (word >> 24 & 0x3F)];
   return StandsAlone(bits) ? bits : 0;
@@ -160,8 +160,16 @@ Cluster MeasureCluster(const unsigned char* p, const unsigned char* end) noexcep
 
 // The same cluster, where the code point at p, read as r, does not stand alone beside the
 // next: one that stands alone, or a pair of regional indicators, with the joiners of the
-// table after it is measured here, as utf8proc would; any other by utf8proc.
-Cluster JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::Read r) noexcept;
+// table after it is measured here, as utf8proc would; any other by utf8proc. next is the
+// code point after r where it is read already, else {0, 0}. Given as its length and bits,
+// with the code point after it read ({0, 0} at end).
+struct Joined {
+  std::size_t bytes;
+  std::uint8_t bits;
+  glyph::Read after;
+};
+Joined JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::Read r,
+                     glyph::Read next) noexcept;
 
 // A step of a walk over clusters, the one home of its rule: the cluster at p, whose first
 // code point is r, given as its bits (as a lone code point has them); p and r move on to the
@@ -171,9 +179,10 @@ Cluster JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::R
 [[gnu::always_inline]] inline std::uint8_t StepCluster(const unsigned char*& p,
                                                        const unsigned char* end,
                                                        glyph::Read& r) noexcept {
+  glyph::Read next{0, 0};
   if (glyph::StandsAlone(r.bits)) {
     const unsigned char* const q = p + r.length;
-    const glyph::Read next = q < end ? glyph::At(q, end) : glyph::Read{0, 0};
+    if (q < end) next = glyph::At(q, end);
     if (next.length == 0 || glyph::StandsAlone(next.bits)) {
       const std::uint8_t bits = r.bits;
       p = q;
@@ -181,10 +190,10 @@ Cluster JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::R
       return bits;
     }
   }
-  const Cluster c = JoinedCluster(p, end, r);
-  p += c.bytes;
-  r = p < end ? glyph::At(p, end) : glyph::Read{0, 0};
-  return glyph::BitsOf(c);
+  const Joined j = JoinedCluster(p, end, r, next);
+  p += j.bytes;
+  r = j.after;
+  return j.bits;
 }
 
 // The cluster that bits describe, bytes long.

@@ -275,7 +275,11 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
   const std::size_t base = bytes_.size();
   // A blank after the text, outside it, where a word's walk stops as at any other.
   char* const out = bytes_.Extend(blanks + kept + 1);
-  std::memset(out, ' ', blanks);
+  if (blanks <= 2) {
+    if (blanks > 0) out[0] = out[blanks - 1] = ' ';  // a join, without a fill
+  } else {
+    std::memset(out, ' ', blanks);
+  }
   std::memcpy(out + blanks, text, kept);
   out[blanks + kept] = ' ';
   bytes_.DropBack(1);
