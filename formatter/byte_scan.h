@@ -51,11 +51,6 @@ struct PlainBlocks {
     for (int i = 0; i < kBlockBytes; ++i) m |= unsigned{block[i] == value} << i;
     return m;
   }
-  // Bit i: byte i equals a, b or c.
-  ORATO_BLOCK_OP static unsigned EqualAny(const std::uint8_t* block, std::uint8_t a, std::uint8_t b,
-                                          std::uint8_t c) noexcept {
-    return Equal(block, a) | Equal(block, b) | Equal(block, c);
-  }
   // Bit i: lo <= byte i <= hi, as unsigned bytes.
   ORATO_BLOCK_OP static unsigned InRange(const std::uint8_t* block, std::uint8_t lo,
                                          std::uint8_t hi) noexcept {
@@ -73,6 +68,11 @@ struct PlainBlocks {
   template <std::uint8_t... Values>
   ORATO_BLOCK_OP static unsigned EqualAnyOf(const std::uint8_t* block) noexcept {
     return (Equal(block, Values) | ...);
+  }
+  // Bit i: byte i is below limit or equals value.
+  ORATO_BLOCK_OP static unsigned BelowOr(const std::uint8_t* block, std::uint8_t limit,
+                                         std::uint8_t value) noexcept {
+    return Below(block, limit) | Equal(block, value);
   }
   // Bit i: byte i is beyond ASCII.
   ORATO_BLOCK_OP static unsigned HighBits(const std::uint8_t* block) noexcept {
@@ -117,15 +117,6 @@ struct Sse2Blocks {
   ORATO_BLOCK_OP static unsigned Equal(const std::uint8_t* block, std::uint8_t value) noexcept {
     return Mask(Load(block), value);
   }
-  ORATO_BLOCK_OP static unsigned EqualAny(const std::uint8_t* block, std::uint8_t a, std::uint8_t b,
-                                          std::uint8_t c) noexcept {
-    const __m128i v = Load(block);
-    const __m128i any =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(a))),
-                                  _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)))),
-                     _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))));
-    return static_cast<unsigned>(_mm_movemask_epi8(any));
-  }
   ORATO_BLOCK_OP static unsigned InRange(const std::uint8_t* block, std::uint8_t lo,
                                          std::uint8_t hi) noexcept {
     const __m128i v = Load(block);
@@ -142,6 +133,15 @@ struct Sse2Blocks {
     const __m128i v = Load(block);
     const __m128i top = _mm_set1_epi8(static_cast<char>(value - 1));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v)));
+  }
+  ORATO_BLOCK_OP static unsigned BelowOr(const std::uint8_t* block, std::uint8_t limit,
+                                         std::uint8_t value) noexcept {
+    if (limit == 0) return Equal(block, value);
+    const __m128i v = Load(block);
+    const __m128i top = _mm_set1_epi8(static_cast<char>(limit - 1));
+    const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(v, top), v);
+    const __m128i equal = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(below, equal)));
   }
   // The compares joined before the one mask is taken.
   template <std::uint8_t... Values>
@@ -265,12 +265,16 @@ ORATO_BLOCK_OP BlockClass ClassifyTextBlock(const std::uint8_t* text_bytes, int 
   return c;
 }
 
-// Whether any of the first n bytes at bytes, n at most 16, is a blank, a marker or value,
-// in one look: the 16 bytes must be readable.
+// Whether any of the first n bytes at bytes, n at most 16, is a control, a marker or a
+// blank (0x00 to 0x20) or equals value, in one look: the 16 bytes must be readable.
 template <class B = Blocks>
-ORATO_BLOCK_OP bool HasBlankMarkerOr(const std::uint8_t* bytes, int n,
-                                     std::uint8_t value) noexcept {
-  return (B::EqualAny(bytes, kBlankByte, kMarkerByte, value) & ((1u << n) - 1)) != 0;
+ORATO_BLOCK_OP bool HasControlBlankOr(const std::uint8_t* bytes, int n,
+                                      std::uint8_t value) noexcept {
+  // The first n bits, in one load where a shift takes three.
+  static constexpr std::uint16_t kFirst[kBlockBytes + 1] = {
+      0x0,   0x1,   0x3,   0x7,   0xF,    0x1F,   0x3F,   0x7F,  0xFF,
+      0x1FF, 0x3FF, 0x7FF, 0xFFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
+  return (B::BelowOr(bytes, kBlankByte + 1, value) & kFirst[n]) != 0;
 }
 
 // Bit i: the byte at index from + i, for the 64 bytes from index from that lie below

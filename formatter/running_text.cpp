@@ -57,11 +57,12 @@ struct PieceScan {
   return scan;
 }
 
-// A text of one block holding no '@', no marker and no blank, so that it neither holds
-// the mark nor codes nor begins a paragraph, nor has trailing blanks to lose: most words.
+// A text of one block holding no '@', no marker, no blank and no other control, so that
+// it neither holds the mark nor codes nor begins a paragraph, nor has trailing blanks to
+// lose: most words.
 [[gnu::always_inline]] inline bool IsPlainWord(const Text& t) noexcept {
   if (t.Length() > kBlockBytes) return false;
-  return !HasBlankMarkerOr(t.Bytes(), t.Length(), '@');
+  return !HasControlBlankOr(t.Bytes(), t.Length(), '@');
 }
 
 // The end of the bytes from index from up to length once their trailing blanks are gone.

@@ -145,33 +145,41 @@ TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
 #endif
 }
 
-// The word test of Say: any blank, marker or '@' among a short text's bytes, whichever
-// set of primitives answers.
+// The word test of Say: any control, marker or blank (0x00 to 0x20) or '@' among a short
+// text's bytes, whichever set of primitives answers, over bytes of every value.
 template <class B>
 void CheckWordTest(const char* set) {
-  for (const Bytes& s : Samples()) {
-    for (int at = 0; at + kBlockBytes <= static_cast<int>(sizeof s.b); ++at) {
-      for (int n = 0; n <= kBlockBytes; ++n) {
-        bool any = false;
-        for (int i = 0; i < n; ++i)
-          any = any || s.b[at + i] == ' ' || s.b[at + i] == 0 || s.b[at + i] == '@';
-        ASSERT_EQ(HasBlankMarkerOr<B>(s.b + at, n, '@'), any) << set << " " << at << " " << n;
-      }
+  std::mt19937 random(13);
+  std::uint8_t bytes[kBlockBytes];
+  for (int round = 0; round < 20000; ++round) {
+    // Mostly letters, so that the one byte that counts is often alone.
+    for (std::uint8_t& x : bytes)
+      x = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 'a' + random() % 26);
+    for (int n = 0; n <= kBlockBytes; ++n) {
+      bool any = false;
+      for (int i = 0; i < n; ++i) any = any || bytes[i] <= 0x20 || bytes[i] == '@';
+      ASSERT_EQ(HasControlBlankOr<B>(bytes, n, '@'), any) << set << " " << n;
     }
+    const auto limit = static_cast<std::uint8_t>(random());
+    const auto value = static_cast<std::uint8_t>(random());
+    ASSERT_EQ(B::BelowOr(bytes, limit, value),
+              PlainBlocks::Below(bytes, limit) | PlainBlocks::Equal(bytes, value))
+        << set;
   }
 }
 
-TEST(ByteScanTest, TheWordTestSeesEveryBlankMarkerAndValueInItsLength) {
+TEST(ByteScanTest, TheWordTestSeesEveryControlBlankAndValueInItsLength) {
   CheckWordTest<PlainBlocks>("plain");
 #ifdef ORATO_SSE2_BLOCKS
   CheckWordTest<Sse2Blocks>("sse2");
 #endif
   // Letters alone pass, in any length, and so does the value asked for only past the end.
-  const std::uint8_t word[kBlockBytes] = {'w', 'o', 'r', 'd', '@', ' ', 0};
-  EXPECT_FALSE(HasBlankMarkerOr(word, 4, '@'));
-  EXPECT_TRUE(HasBlankMarkerOr(word, 5, '@'));
-  EXPECT_FALSE(HasBlankMarkerOr(word, 5, '!'));
-  EXPECT_TRUE(HasBlankMarkerOr(word, 6, '!'));
+  const std::uint8_t word[2 * kBlockBytes] = {'w', 'o', 'r', 'd', '@', ' ', 0x1F};
+  EXPECT_FALSE(HasControlBlankOr(word, 4, '@'));
+  EXPECT_TRUE(HasControlBlankOr(word, 5, '@'));
+  EXPECT_FALSE(HasControlBlankOr(word, 5, '!'));
+  EXPECT_TRUE(HasControlBlankOr(word, 6, '!'));
+  EXPECT_TRUE(HasControlBlankOr(word + 6, 1, '!'));
 }
 
 }  // namespace
