@@ -38,13 +38,9 @@ namespace {
   auto* const out = reinterpret_cast<std::uint8_t*>(to);
   const auto* const in = reinterpret_cast<const std::uint8_t*>(from);
   if (count == 64) {  // the four blocks without a loop's test for each
-    const AsciiClass a = Blocks::CopyClassifyAscii(out, in);
-    const AsciiClass b = Blocks::CopyClassifyAscii(out + 16, in + 16);
-    const AsciiClass c = Blocks::CopyClassifyAscii(out + 32, in + 32);
-    const AsciiClass d = Blocks::CopyClassifyAscii(out + 48, in + 48);
-    bad |= (a.printable & b.printable & c.printable & d.printable) ^ 0xFFFFu;
-    return std::uint64_t{a.blanks} | std::uint64_t{b.blanks} << 16 | std::uint64_t{c.blanks} << 32 |
-           std::uint64_t{d.blanks} << 48;
+    const AsciiClass64 c = Blocks::CopyClassifyAscii64(out, in);
+    bad |= c.printable ? 0 : 1;
+    return c.blanks;
   }
   std::uint64_t bits = 0;
   std::size_t i = 0;

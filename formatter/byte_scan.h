@@ -43,6 +43,12 @@ struct AsciiClass {
   unsigned printable = 0;
 };
 
+// The same for four blocks: the blanks of 64 bytes, and whether all of them are printable.
+struct AsciiClass64 {
+  std::uint64_t blanks = 0;
+  bool printable = false;
+};
+
 // The block primitives, a byte at a time. Each reads the 16 bytes at `block`.
 struct PlainBlocks {
   // Bit i: byte i equals value.
@@ -101,6 +107,17 @@ struct PlainBlocks {
                                                      const std::uint8_t* block) noexcept {
     std::memcpy(to, block, kBlockBytes);
     return ClassifyAscii(block);
+  }
+  // The same for the 64 bytes at `block`.
+  ORATO_BLOCK_OP static AsciiClass64 CopyClassifyAscii64(std::uint8_t* to,
+                                                         const std::uint8_t* block) noexcept {
+    AsciiClass64 c{0, true};
+    for (int i = 0; i < 64; i += kBlockBytes) {
+      const AsciiClass b = CopyClassifyAscii(to + i, block + i);
+      c.blanks |= std::uint64_t{b.blanks} << i;
+      c.printable = c.printable && b.printable == 0xFFFFu;
+    }
+    return c;
   }
 };
 
@@ -167,11 +184,13 @@ struct Sse2Blocks {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
     return Mask(v, value);
   }
+  // Printable ASCII, one compare: one more, as signed bytes, is above the blank only from
+  // the blank up to 0x7E (DEL and everything beyond ASCII come out negative or zero).
+  ORATO_BLOCK_OP static __m128i Printable(__m128i v) noexcept {
+    return _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(kBlankByte));
+  }
   ORATO_BLOCK_OP static AsciiClass AsciiOf(__m128i v) noexcept {
-    // As signed bytes, everything beyond ASCII is below the blank.
-    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
-                                            _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
-    return {Mask(v, kBlankByte), static_cast<unsigned>(_mm_movemask_epi8(printable))};
+    return {Mask(v, kBlankByte), static_cast<unsigned>(_mm_movemask_epi8(Printable(v)))};
   }
   ORATO_BLOCK_OP static AsciiClass ClassifyAscii(const std::uint8_t* block) noexcept {
     return AsciiOf(Load(block));
@@ -181,6 +200,22 @@ struct Sse2Blocks {
     const __m128i v = Load(block);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
     return AsciiOf(v);
+  }
+  ORATO_BLOCK_OP static AsciiClass64 CopyClassifyAscii64(std::uint8_t* to,
+                                                         const std::uint8_t* block) noexcept {
+    const __m128i a = Load(block);
+    const __m128i b = Load(block + 16);
+    const __m128i c = Load(block + 32);
+    const __m128i d = Load(block + 48);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 48), d);
+    const __m128i all = _mm_and_si128(_mm_and_si128(Printable(a), Printable(b)),
+                                      _mm_and_si128(Printable(c), Printable(d)));
+    return {std::uint64_t{Mask(a, kBlankByte)} | std::uint64_t{Mask(b, kBlankByte)} << 16 |
+                std::uint64_t{Mask(c, kBlankByte)} << 32 | std::uint64_t{Mask(d, kBlankByte)} << 48,
+            _mm_movemask_epi8(all) == 0xFFFF};
   }
 };
 using Blocks = Sse2Blocks;

@@ -125,6 +125,16 @@ TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
     ASSERT_EQ(fast.printable, plain.printable);
     ASSERT_EQ(Sse2Blocks::ClassifyAscii(block).printable, plain.printable);
     ASSERT_EQ(std::memcmp(copy, block, kBlockBytes), 0);
+    // Four blocks, mostly printable so that either answer comes up.
+    std::uint8_t wide[64];
+    std::uint8_t wide_copy[64] = {};
+    for (std::uint8_t& x : wide) x = static_cast<std::uint8_t>(0x20 + random() % 0x5F);
+    if (round % 2 == 0) wide[random() % 64] = block[0];
+    const AsciiClass64 fast64 = Sse2Blocks::CopyClassifyAscii64(wide_copy, wide);
+    const AsciiClass64 plain64 = PlainBlocks::CopyClassifyAscii64(wide_copy, wide);
+    ASSERT_EQ(fast64.blanks, plain64.blanks);
+    ASSERT_EQ(fast64.printable, plain64.printable);
+    ASSERT_EQ(std::memcmp(wide_copy, wide, 64), 0);
     for (const std::uint8_t below : {std::uint8_t{0}, std::uint8_t{0x20}, std::uint8_t{0x80},
                                      std::uint8_t{0xff}, static_cast<std::uint8_t>(random())}) {
       ASSERT_EQ(Sse2Blocks::Below(block, below), PlainBlocks::Below(block, below)) << int{below};
