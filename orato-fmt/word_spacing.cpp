@@ -192,12 +192,25 @@ Spaced SpaceByBlocks(std::string_view text, char* out, std::size_t* written) {
         std::memcpy(out, text.data(), at);
         d = out + at;
       }
-      for (std::size_t k = 0; k < kBlockBytes && at + k < size; ++k) {
-        const std::uint32_t bit = std::uint32_t{1} << (k + 2);
-        if ((x.drop & bit) != 0) continue;
-        if ((x.add & bit) != 0) *d++ = ' ';
-        *d++ = text[at + k];
+      // The runs between the edits, which are few, copied a block at a time from a copy
+      // of the block with room behind it (out has a block's room past the longest result).
+      std::uint8_t block[2 * kBlockBytes] = {};
+      const std::size_t n = whole ? kBlockBytes : size - at;
+      std::memcpy(block, text.data() + at, n);
+      std::size_t from = 0;
+      for (std::uint32_t edits = (x.add | x.drop) >> 2; edits != 0; edits &= edits - 1) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(edits));
+        std::memcpy(d, block + from, kBlockBytes);
+        d += k - from;
+        if (((x.drop >> 2 >> k) & 1) != 0) {
+          from = k + 1;  // the blank goes
+        } else {
+          *d++ = ' ';  // a blank in front of byte k
+          from = k;
+        }
       }
+      std::memcpy(d, block + from, kBlockBytes);
+      d += n - from;
     }
     blanks_before = b >> kBlockBytes;
     ends_before = e >> kBlockBytes;
