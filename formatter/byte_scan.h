@@ -335,7 +335,7 @@ ORATO_BLOCK_OP std::uint64_t ByteWord(const std::uint8_t* bytes, int from, int l
 // e - 15 to e of a text of length bytes; -1 when there is none, or when e lies past the
 // text or too near its start for a whole block, so that the caller looks byte by byte.
 template <class B = Blocks>
-int LastBlankBefore(const std::uint8_t* bytes, int length, int e) noexcept {
+ORATO_BLOCK_OP int LastBlankBefore(const std::uint8_t* bytes, int length, int e) noexcept {
   if (e > length || e <= kBlockBytes) return -1;
   const BlockClass c = B::Classify(bytes + e - kBlockBytes);
   unsigned blanks = c.blanks & ~(c.markers << 1);

@@ -95,18 +95,27 @@ inline CodeCount SayOb::Counted() const noexcept {
   return {counted_limit_, counted_next_};
 }
 
-void SayOb::CountBuffer(bool on) noexcept {
-  CodeCount count = on ? Counted() : CodeCount::For(width_);
-  // Mostly what is left after a line: a word or two.
-  if (!on && buf_.Length() <= kBlockBytes && buf_.Length() <= count.limit) {
-    count.CountOnShort(buf_.Bytes(), buf_.Length());
-  } else {
-    count.CountOn(buf_);
-  }
+inline void SayOb::KeepCount(const CodeCount& count) noexcept {
   counted_width_ = width_;
   counted_limit_ = static_cast<std::int16_t>(count.limit);
   counted_next_ = static_cast<std::uint8_t>(count.next);
   counted_length_ = static_cast<std::int16_t>(buf_.Length());
+}
+
+void SayOb::CountBuffer(bool on) noexcept {
+  CodeCount count = on ? Counted() : CodeCount::For(width_);
+  count.CountOn(buf_);
+  KeepCount(count);
+}
+
+[[gnu::always_inline]] inline void SayOb::CountRest() noexcept {
+  CodeCount count = CodeCount::For(width_);
+  if (buf_.Length() <= kBlockBytes && buf_.Length() <= count.limit) {
+    count.CountOnShort(buf_.Bytes(), buf_.Length());
+    KeepCount(count);
+  } else {
+    CountBuffer(false);
+  }
 }
 
 inline std::uint8_t SayOb::BufferWidth() noexcept {
@@ -266,7 +275,7 @@ Text SayOb::CutLine(std::uint8_t e) {
   }
   buf_.SetLength(kept > 0 ? kept : 0);
   // Counted now, while the rest is all there is, so that the next piece counts on.
-  CountBuffer(false);
+  CountRest();
   return line;
 }
 

@@ -125,6 +125,11 @@ class SayOb : public TextLine {
   // Counts the buffer on from where a count that holds for its first bytes stopped, or
   // anew.
   void CountBuffer(bool on) noexcept;
+  // CountBuffer(false) of what is left after a line, mostly a word or two: one look at
+  // its markers where it is a block or less.
+  void CountRest() noexcept;
+  // Keeps count as the count of the whole buffer.
+  void KeepCount(const CodeCount& count) noexcept;
   // CutLine; counted says that the buffer's count is fresh and made for e.
   Text CutFirstLine(std::uint8_t e, bool counted);
   // The effective width of the buffer's first n bytes, taken from its fresh count, or -1
