@@ -143,48 +143,44 @@ bool PendingLine::AddJoinedText(std::size_t join, const char* text, std::size_t 
   // Per 64 bytes: where runs begin and end, from the blanks and the one before. The text
   // ends in a character, so that every run ends inside it and no end is found past it.
   const auto gaps = [&](std::uint64_t blanks, std::size_t chunk) __attribute__((always_inline)) {
-    const std::uint64_t before = blanks << 1 | (open != nullptr ? 1 : 0);
-    std::uint64_t starts = blanks & ~before;
-    std::uint64_t ends = ~blanks & before;
-    // Starts and ends alternate, so a run's end is the lowest end not yet taken: one step
-    // for each gap.
-    if (open != nullptr && ends != 0) {
-      open->blanks = chunk + LowestBit(ends) - run;
+    std::uint64_t starts = blanks & ~(blanks << 1 | (open != nullptr ? 1 : 0));
+    // The run that went on from the 64 bytes before ends at their first character, if any.
+    if (open != nullptr) {
+      if (~blanks == 0) return;
+      open->blanks = chunk + LowestBit(~blanks) - run;
       open = nullptr;
-      ends &= ends - 1;
+    }
+    // A run that reaches the last of the 64 bytes may go on past them: it is left open.
+    std::uint64_t last = 0;
+    if (blanks >> 63 != 0 && starts != 0) {
+      last = std::uint64_t{1} << (63 - std::countl_zero(starts));
+      starts ^= last;
     }
     const std::size_t at = offset + chunk;
-    // Lone blanks between words, the common case: every run a blank, none going on past
-    // the 64 bytes.
-    if ((starts & blanks >> 1) == 0 && blanks >> 63 == 0) {
-      while (starts != 0) {
-        const std::size_t start = LowestBit(starts);
-        starts &= starts - 1;
-        Gap& g = *next++;
-        const std::size_t o = at + start;
-        g.offset = o;
-        g.blanks = 1;
-        g.column = o + to_column;
-        g.position = o + to_position;
-      }
-      return;
-    }
-    while (starts != 0) {
-      const std::size_t start = LowestBit(starts);
-      starts &= starts - 1;
-      Gap& g = *next;
+    const auto push = [&](std::size_t start, std::size_t blank_count)
+        __attribute__((always_inline)) {
+      Gap& g = *next++;
       const std::size_t o = at + start;
       g.offset = o;
+      g.blanks = blank_count;
       g.column = o + to_column;
       g.position = o + to_position;
-      if (ends != 0) {
-        g.blanks = LowestBit(ends) - start;
-        ends &= ends - 1;
-      } else {
-        run = chunk + start;  // it goes on into the next 64 bytes
-        open = next;
+    };
+    if ((starts & blanks >> 1) == 0) {
+      // Lone blanks between words, the common case: every run a blank.
+      for (; starts != 0; starts &= starts - 1) push(LowestBit(starts), 1);
+    } else {
+      // The run from each start is as long as the blanks from it.
+      for (; starts != 0; starts &= starts - 1) {
+        const std::size_t start = LowestBit(starts);
+        push(start, LowestBit(~(blanks >> start)));
       }
-      ++next;
+    }
+    if (last != 0) {
+      const std::size_t start = LowestBit(last);
+      open = next;
+      run = chunk + start;
+      push(start, 0);  // its blanks counted where it ends
     }
   };
   unsigned bad = 0;
