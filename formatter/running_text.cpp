@@ -218,6 +218,15 @@ void SayOb::FlushLines() {
   if (n > 0 && bytes[n - 1] == kMarker) return -1;
   const int end = counted_next_ < buf_.Length() ? counted_next_ : buf_.Length();
   CodeCount count = Counted();
+  if (end - n <= kBlockBytes && n <= Text::kCapacity - kBlockBytes) {
+    // Mostly a blank or two and a code: counted in one look, against a limit so far off
+    // that every code counts.
+    constexpr int kFar = 2 * Text::kCapacity;
+    CodeCount codes{kFar};
+    codes.CountOnShort(bytes + n, end > n ? end - n : 0);
+    count.limit -= codes.limit - kFar;
+    return count.Width();
+  }
   for (int p = n; p < end; ++p) {
     if (bytes[p] == kMarker) {
       count.limit -= 2;
