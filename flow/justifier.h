@@ -2,10 +2,8 @@
 // whose direction alternates, as the classic formatter does.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -45,12 +43,7 @@ struct SmallShare {
 class PassShares {
  public:
   PassShares() = default;
-  PassShares(std::size_t n, std::size_t g, bool forward) noexcept
-      : land_step_(((std::uint64_t{g} << 32) + n - 1) / n),
-        n_(static_cast<std::uint32_t>(n)),
-        g_(static_cast<std::uint32_t>(g)),
-        forward_(forward),
-        active_(true) {
+  PassShares(std::size_t n, std::size_t g, bool forward) noexcept : active_(true) {
     const SmallShare share(n, g - 1 - n, g);
     step_ = share.step;
     if (forward) {
@@ -62,22 +55,6 @@ class PassShares {
     given_ = scaled_ >> 32;
   }
   bool Active() const noexcept { return active_; }
-  bool Forward() const noexcept { return forward_; }
-  // The blanks the pass adds, and those of the line it meets.
-  std::size_t Added() const noexcept { return n_; }
-  std::size_t Blanks() const noexcept { return g_; }
-  // The blank of the line (from 0, from its first) that insertion i, counted from the
-  // line's first too, goes in front of. Insertion j of the pass (from 0, in its direction)
-  // goes in front of the blank met as floor(j g / n) + 1, the least that SmallShare gives
-  // more than j for; that floor is the top half of j ceil(2^32 g / n), exact as j and n
-  // are below 2^10, so that the part rounded up, under j, stays below the 2^32 / n to the
-  // next whole number.
-  template <bool forward>
-  std::size_t Landing(std::size_t i) const noexcept {
-    const std::size_t j = forward ? i : n_ - 1 - i;
-    const auto met = static_cast<std::size_t>((j * land_step_) >> 32) + 1;
-    return forward ? met : g_ - 1 - met;
-  }
   // The blanks added to the next gap, which has `blanks`.
   std::size_t Next(std::size_t blanks) noexcept {
     scaled_ += blanks * step_;
@@ -89,29 +66,22 @@ class PassShares {
 
  private:
   std::uint64_t step_ = 0;
-  std::uint64_t scaled_ = 0;     // L step + base, L the blanks read
-  std::uint64_t given_ = 0;      // its top half
-  std::uint64_t land_step_ = 0;  // ceil(2^32 g / n)
-  std::uint32_t n_ = 0;
-  std::uint32_t g_ = 0;
-  bool forward_ = true;
+  std::uint64_t scaled_ = 0;  // L step + base, L the blanks read
+  std::uint64_t given_ = 0;   // its top half
   bool active_ = false;
 };
 
 // The blanks that justification adds to a line: to each of its gaps (per_gap, or shares
-// where they are active, with the gap of each blank the pass meets), and in all. Empty
-// for a line that is not widened.
+// where they are active), and in all. Empty for a line that is not widened.
 struct Widening {
   std::span<const std::size_t> per_gap;
   std::size_t total = 0;
   PassShares shares;
-  const std::uint32_t* blank_gaps = nullptr;
 };
 
 // The common line in one go: no paragraph indent in front and fewer blanks to add than it
 // has, so that a single whole pass takes it to the width. Inactive where that is not so.
-[[gnu::always_inline]] inline PassShares OnePass(std::span<const Gap> gaps, std::size_t n,
-                                                 bool forward) noexcept {
+inline PassShares OnePass(std::span<const Gap> gaps, std::size_t n, bool forward) noexcept {
   const Gap* const gap = gaps.data();
   const std::size_t count = gaps.size();
   // The passes' test for the paragraph indent, with nothing added yet.
@@ -159,29 +129,7 @@ class Justifier {
   Widening Passes(std::span<const Gap> gaps, std::span<std::size_t> extra, std::size_t columns,
                   std::size_t width, bool& forward, bool whole_passes);
 
-  // The gap of each of the line's blanks, for shares; two entries are written for every
-  // gap, the next gap's overwriting the second where a gap has one blank, so that the
-  // loop takes no branch on a gap's blanks but for a rare run of three or more.
-  const std::uint32_t* BlankGaps(std::span<const Gap> gaps) noexcept {
-    std::uint32_t* const owner = blank_gaps_;
-    // Gap k's number twice, as one store, its number and the next a step apart.
-    constexpr std::uint64_t kTwice = 0x0000000100000001u;
-    std::uint64_t twice = 0;
-    std::size_t met = 0;
-    for (const Gap& g : gaps) {
-      const std::size_t blanks = g.blanks;
-      std::memcpy(owner + met, &twice, sizeof twice);
-      if (blanks > 2) [[unlikely]] {
-        std::fill(owner + met + 2, owner + met + blanks, static_cast<std::uint32_t>(twice));
-      }
-      met += blanks;
-      twice += kTwice;
-    }
-    return owner;
-  }
-
   std::vector<std::size_t> extra_;
-  std::uint32_t blank_gaps_[kSmallBlanks + 1];  // below kSmallBlanks blanks, and two past
 };
 
 // Inlined, as a line's writer asks for it with every line and the common line takes a
@@ -194,7 +142,7 @@ class Justifier {
   const PassShares shares = OnePass(gaps, width - columns, forward);
   if (shares.Active()) {
     forward = !forward;
-    return {{}, width - columns, shares, BlankGaps(gaps)};
+    return {{}, width - columns, shares};
   }
   return Passes(gaps, extra, columns, width, forward, true);
 }

@@ -67,41 +67,9 @@ char* PutWidened(char* to, const char* from, const Gap* gap, std::size_t count, 
   return PutRun<in_blocks>(to, from + at, end - at);
 }
 
-// The bytes up to end, widened by a single pass, insertion by insertion, in blocks: each
-// insertion is one blank, put in front of the gap that holds the blank it lands on. Most
-// lines take fewer insertions than they have gaps, and none is a branch to guess. Those
-// that land past the count gaps written, on blanks at the line's end, are not written.
-template <bool forward>
-char* PutInsertions(char* to, const char* from, const Gap* gap, std::size_t count, std::size_t end,
-                    const PassShares& shares, const std::uint32_t* blank_gaps) noexcept {
-  std::size_t at = 0;
-  // A local copy, as a store through a char pointer might otherwise have changed them.
-  const PassShares local = shares;
-  const std::size_t added = local.Added();
-  for (std::size_t i = 0; i < added; ++i) {
-    const std::size_t k = blank_gaps[local.Landing<forward>(i)];
-    if (k >= count) break;
-    const std::size_t cut = gap[k].offset;
-    to = PutRun<true>(to, from + at, cut - at);
-    *to++ = ' ';
-    at = cut;
-  }
-  return PutRun<true>(to, from + at, end - at);
-}
-
 template <bool in_blocks>
 char* PutWidened(char* to, const char* from, std::span<const Gap> gaps, std::size_t end,
                  const Widening& widening) noexcept {
-  if constexpr (in_blocks) {
-    if (widening.blank_gaps != nullptr) {
-      if (widening.shares.Forward()) {
-        return PutInsertions<true>(to, from, gaps.data(), gaps.size(), end, widening.shares,
-                                   widening.blank_gaps);
-      }
-      return PutInsertions<false>(to, from, gaps.data(), gaps.size(), end, widening.shares,
-                                  widening.blank_gaps);
-    }
-  }
   if (widening.shares.Active()) {
     return PutWidened<in_blocks>(to, from, gaps.data(), gaps.size(), end, widening.shares);
   }

@@ -116,47 +116,6 @@ TEST(JustifierTest, WholePassesPlaceEveryBlankAsThePlainPassesDo) {
   }
 }
 
-// A line writer may also take a single pass insertion by insertion, each one blank in
-// front of a blank of the line, found through the gap of every blank: those land on the
-// same gaps as the shares read gap by gap, each on a blank of its own, from the left.
-TEST(JustifierTest, InsertionsLandOnTheGapsTheSharesGive) {
-  std::mt19937 rng(11);
-  std::size_t planned = 0;
-  for (std::size_t count = 1; count <= 40; ++count) {
-    std::vector<std::size_t> blanks(count);
-    std::size_t total = 0;
-    for (std::size_t& n : blanks) {
-      const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
-      n = kind == 0 ? 0 : kind <= 12 ? 1 : kind <= 18 ? 2 : 3 + kind % 4;
-      total += n;
-    }
-    const Line line = MakeLine(rng, 0, 2, 3, blanks);
-    for (std::size_t slack = 1; slack < total; ++slack) {
-      for (const bool start : {false, true}) {
-        Justifier planner;
-        bool forward = start;
-        const flow::Widening w =
-            planner.Plan(line.gaps, line.columns, line.columns + slack, forward);
-        if (w.blank_gaps == nullptr) continue;
-        ++planned;
-        std::vector<std::size_t> landed(line.gaps.size(), 0);
-        std::size_t last = 0;
-        for (std::size_t i = 0; i < w.shares.Added(); ++i) {
-          const std::size_t blank = start ? w.shares.Landing<true>(i) : w.shares.Landing<false>(i);
-          ASSERT_LT(blank, w.shares.Blanks()) << Describe(line, line.columns + slack, start);
-          if (i > 0) {
-            ASSERT_GT(blank, last) << Describe(line, line.columns + slack, start);
-          }
-          last = blank;
-          ++landed[w.blank_gaps[blank]];
-        }
-        ASSERT_EQ(landed, Read(w, line.gaps)) << Describe(line, line.columns + slack, start);
-      }
-    }
-  }
-  EXPECT_GT(planned, 1000u);
-}
-
 TEST(JustifierTest, ALineOfMoreThanAThousandBlanksToo) {
   // Past the blanks that a multiplication shares exactly: the division.
   std::mt19937 rng(7);
