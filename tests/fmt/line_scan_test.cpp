@@ -1,6 +1,6 @@
 // The scan that finds lines and their spacing held to the passes it stands in for: the
-// control bytes a byte at a time, and WordSpacer for which texts it may leave alone; then
-// the splitter, which hands such texts on as SpacedText.
+// control bytes and the leading blanks a byte at a time, and WordSpacer for which texts it
+// may leave alone; then the splitter, which hands such texts on as SpacedText.
 #include "orato/orato-fmt/line_scan.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +54,9 @@ TEST(LineScan, FindsTheControlsAndTheTextsWordSpacerLeavesAlone) {
         for (std::size_t i = from; i < to; ++i) {
           if (static_cast<unsigned char>(bytes[i]) < 0x20) to = i;
         }
+        const std::string_view stretch = std::string_view(bytes).substr(from, to - from);
+        ASSERT_EQ(scan.LeadingBlanks(stretch),
+                  std::min(stretch.find_first_not_of(' '), stretch.size()));
         while (from < to && bytes[from] == ' ') ++from;
         while (to > from && bytes[to - 1] == ' ') --to;
         if (from == to) continue;
