@@ -360,16 +360,16 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
     do {
       if (r.length == 3 && glyph::StandsAlone(r.bits)) {
         // Code points of three bytes side by side that stand alone, each a cluster: CJK,
-        // kana and Hangul, read once and on the short way.
-        while (end - p >= 6) {
-          const std::uint8_t next = glyph::ThreeByteAloneAt(p + 3);
-          if (next == 0) break;
-          if ((before & r.bits) != 0) push(p, 0);
-          before = (r.bits >> 1) & may_end;
-          columns += r.bits & glyph::kColumnsMask;
-          p += 3;
-          r.bits = next;
+        // kana and Hangul, read once and on the short way. (p + 6 stays inside the bytes'
+        // store, which has room past the text.)
+        std::uint8_t now = r.bits;
+        for (std::uint8_t next; p + 6 <= end && (next = glyph::ThreeByteAloneAt(p + 3)) != 0;
+             p += 3, now = next) {
+          if ((before & now) != 0) push(p, 0);
+          before = (now >> 1) & may_end;
+          columns += now & glyph::kColumnsMask;
         }
+        r.bits = now;
       }
       last = p;
       bits = StepCluster(p, end, r);
