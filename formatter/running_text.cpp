@@ -304,9 +304,12 @@ Text SayOb::CutLine(std::uint8_t e) {
   std::memcpy(word, text.Bytes(), kBlockBytes);
   const int n = text.Length();
   std::uint8_t* const bytes = buf_.Bytes();
-  // JoinAfter of the buffer.
-  const int last = length - 1 - (bytes[length - 2] == kMarker ? 2 : 0);
-  const int marker = length + 1 + int{EndsSentence(bytes[last])};
+  // JoinAfter of the buffer. Both candidates for the last character are read at once, so
+  // that neither load waits for another: the next word's join hangs on this one's.
+  const std::uint8_t end = bytes[length - 1];
+  const std::uint8_t before_code = bytes[length - 3];
+  const std::uint8_t last = bytes[length - 2] == kMarker ? before_code : end;
+  const int marker = length + 1 + int{EndsSentence(last)};
   const int joined = marker + 2 + n;
   // The second blank is overwritten by the marker where the join is one blank; the word
   // goes in one block.
