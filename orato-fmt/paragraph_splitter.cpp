@@ -102,6 +102,35 @@ void ParagraphSplitter::Take(std::string_view bytes) {
   }
 }
 
+void ParagraphSplitter::SendText(const LineShape& line) {
+  if (line.spaced) {
+    sink_.SpacedText(line.text);
+    return;
+  }
+  if (line.escapes.empty()) {
+    sink_.Text(line.text);
+    return;
+  }
+  scratch_.assign(line.escapes).append(line.text);
+  sink_.Text(scratch_);
+}
+
+// A line without control bytes, in the bytes of the last scan: most lines, which the scan
+// found the indentation of.
+void ParagraphSplitter::TakeScannedLine(std::string_view line) {
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  if (!ReadIndentedLine(line, scan_.LeadingBlanks(line), shape_rules_, in_c_comment_, &line_)) {
+    TakeOneLine(line, /*scanned=*/true);
+    return;
+  }
+  line_.spaced = sink_spaces_ && scan_.Spaced(line_.text);
+  if (JoinsOpen(line_)) {
+    SendText(line_);  // the common case of Place, without its call
+    return;
+  }
+  Place(line_, /*whole=*/true);
+}
+
 // The lines that end within one scan of bytes, found by it; gives the bytes they took.
 std::size_t ParagraphSplitter::TakeScannedLines(std::string_view bytes) {
   scan_.Read(bytes);
@@ -254,18 +283,6 @@ void ParagraphSplitter::TakeLine(std::string_view line, bool form_feeds) {
   TakeOneLine(line);
 }
 
-// A line without control bytes, in the bytes of the last scan: most lines, which the scan
-// found the indentation of.
-void ParagraphSplitter::TakeScannedLine(std::string_view line) {
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  if (!ReadIndentedLine(line, scan_.LeadingBlanks(line), shape_rules_, in_c_comment_, &line_)) {
-    TakeOneLine(line, /*scanned=*/true);
-    return;
-  }
-  line_.spaced = sink_spaces_ && scan_.Spaced(line_.text);
-  Place(line_, /*whole=*/true);
-}
-
 // scanned: the line, without control bytes, lies in the bytes of the last scan.
 void ParagraphSplitter::TakeOneLine(std::string_view line, bool scanned) {
   line = TrimEnd(line);
@@ -278,19 +295,6 @@ void ParagraphSplitter::TakeOneLine(std::string_view line, bool scanned) {
   }
   line_.spaced = scanned && sink_spaces_ && line_.escapes.empty() && scan_.Spaced(line_.text);
   Place(line_, /*whole=*/true);
-}
-
-void ParagraphSplitter::SendText(const LineShape& line) {
-  if (line.spaced) {
-    sink_.SpacedText(line.text);
-    return;
-  }
-  if (line.escapes.empty()) {
-    sink_.Text(line.text);
-    return;
-  }
-  scratch_.assign(line.escapes).append(line.text);
-  sink_.Text(scratch_);
 }
 
 // Puts a line into a paragraph: the open one, or a new one. A whole line may wait for the
@@ -320,8 +324,8 @@ void ParagraphSplitter::Place(const LineShape& line, bool whole) {
                            line.lead_columns == held_.lead_columns;
     joins = !line.list_item && line.key == held_.key && !tag_alone;
     if (joins) BeginHeld(&line);
-  } else if (state_ == State::kOpen) {
-    joins = !line.list_item && line.key == key_ && line.lead_columns == body_columns_;
+  } else {
+    joins = JoinsOpen(line);
   }
   if (joins) {
     if (whole) SendText(line);

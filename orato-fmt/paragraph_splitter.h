@@ -54,6 +54,12 @@ class ParagraphSplitter {
   void EndLongLine();
   void SendLongPart(std::string_view part, bool in_word);
   void Place(const LineShape& line, bool whole);
+  // Whether the line goes on in the open paragraph: the same leader, the indentation of
+  // its second line, and no list marker.
+  bool JoinsOpen(const LineShape& line) const {
+    return state_ == State::kOpen && !line.list_item && line.key == key_ &&
+           line.lead_columns == body_columns_;
+  }
   void Hold(const LineShape& line);
   void BeginHeld(const LineShape* second);
   void Flush();
