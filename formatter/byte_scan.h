@@ -383,6 +383,16 @@ inline void CopyBlocks(std::uint8_t* to, const std::uint8_t* from, int n) noexce
   for (int i = 0; i < n; i += kBlockBytes) std::memcpy(to + i, from + i, kBlockBytes);
 }
 
+// CopyBlocks that copies the first block whatever n is, one test fewer where a copy may
+// be empty but has room for a block all the same.
+inline void CopyBlocksFromOne(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
+  int i = 0;
+  do {
+    std::memcpy(to + i, from + i, kBlockBytes);
+    i += kBlockBytes;
+  } while (i < n);
+}
+
 // Copies the first n bytes of one text's bytes to another's, in whole blocks where both
 // have room for them behind.
 inline void CopyTextBytes(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {

@@ -86,13 +86,13 @@ struct Widening {
   int done = 0;
 
   void InsertBefore(int blank) noexcept {
-    CopyBlocks(out, from + done, blank - done);
+    CopyBlocksFromOne(out, from + done, blank - done);
     out += blank - done;
     *out++ = kBlankByte;
     done = blank;
   }
   void Finish(int length) noexcept {
-    CopyBlocks(out, from + done, length - done);
+    CopyBlocksFromOne(out, from + done, length - done);
     std::memset(out + (length - done), 0, kBlockBytes);
   }
 };
