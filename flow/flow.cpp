@@ -120,17 +120,6 @@ constexpr auto kWordByte = [] {
   return table;
 }();
 
-// Bit 7 of some byte set where any of the eight bytes of x is not a plain word's byte:
-// exact for "any byte", though not for which one.
-constexpr std::uint64_t NonWordBytes(std::uint64_t x) noexcept {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  const std::uint64_t below = (x - kOnes * 0x21) & ~x;  // a byte below 0x21
-  const std::uint64_t above = (x + kOnes) | x;          // a byte above 0x7E
-  const std::uint64_t at = x ^ (kOnes * '@');
-  const std::uint64_t ats = (at - kOnes) & ~at;  // a byte that is '@'
-  return (below | above | ats) & (kOnes * 0x80);
-}
-
 std::uint64_t Load8(const char* p) noexcept {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
@@ -144,8 +133,9 @@ std::uint64_t Load4(const char* p) noexcept {
 }
 
 // A short word of printable ASCII with no blank and no '@', so that it can hold no mark and
-// start no paragraph: the common piece. Most are a few bytes long: eight at a time, the
-// last eight (or four) overlapping the first, and the shortest through the table.
+// start no paragraph: the common piece. Most are a few bytes long: sixteen at a time, in
+// two halves of eight (or four) that overlap where the word is shorter, and the shortest
+// through the table.
 [[gnu::always_inline]] inline bool PlainWord(std::string_view text) noexcept {
   const std::size_t n = text.size();
   const char* const p = text.data();
@@ -155,12 +145,18 @@ std::uint64_t Load4(const char* p) noexcept {
             kWordByte[static_cast<unsigned char>(p[n / 2])] &
             kWordByte[static_cast<unsigned char>(p[n - 1])]) != 0;
   }
-  if (n <= 8) return NonWordBytes(Load4(p) | Load4(p + n - 4) << 32) == 0;
-  // A piece of several words mostly has a blank among its last eight bytes.
-  std::uint64_t bad = NonWordBytes(Load8(p + n - 8));
-  if (bad != 0) return false;
-  for (std::size_t i = 0; i + 8 < n; i += 8) bad |= NonWordBytes(Load8(p + i));
-  return bad == 0;
+  const auto word_bytes = [](std::uint64_t first, std::uint64_t second) {
+    return Blocks::InRangeBut(first, second, 0x21, 0x7E, '@') == 0xFFFFu;
+  };
+  if (n < 8) {
+    const std::uint64_t half = Load4(p) | Load4(p + n - 4) << 32;
+    return word_bytes(half, half);
+  }
+  // A piece of several words mostly has a blank among its last sixteen bytes.
+  if (!word_bytes(Load8(p + n - 8), Load8(p + (n >= 16 ? n - 16 : 0)))) return false;
+  bool good = true;
+  for (std::size_t i = 0; i + 16 < n; i += 16) good &= word_bytes(Load8(p + i), Load8(p + i + 8));
+  return good;
 }
 
 bool IsBlank(unsigned char c) noexcept {

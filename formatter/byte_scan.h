@@ -64,6 +64,19 @@ struct PlainBlocks {
     for (int i = 0; i < kBlockBytes; ++i) m |= unsigned{block[i] >= lo && block[i] <= hi} << i;
     return m;
   }
+  // Bit i: lo <= byte i <= hi (hi below 0x80) and byte i is not `but`, of the sixteen bytes
+  // of first and then second, each from its low byte: a short text read as two halves that
+  // may overlap, so that nothing past its end is read.
+  ORATO_BLOCK_OP static unsigned InRangeBut(std::uint64_t first, std::uint64_t second,
+                                            std::uint8_t lo, std::uint8_t hi,
+                                            std::uint8_t but) noexcept {
+    unsigned m = 0;
+    for (int i = 0; i < kBlockBytes; ++i) {
+      const auto b = static_cast<std::uint8_t>((i < 8 ? first : second) >> (8 * (i % 8)));
+      m |= unsigned{b >= lo && b <= hi && b != but} << i;
+    }
+    return m;
+  }
   // Bit i: byte i is below value, as unsigned bytes.
   ORATO_BLOCK_OP static unsigned Below(const std::uint8_t* block, std::uint8_t value) noexcept {
     unsigned m = 0;
@@ -140,6 +153,18 @@ struct Sse2Blocks {
     const __m128i above = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(lo))), v);
     const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(hi))), v);
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(above, below)));
+  }
+  // One compare for the range: moved up to end at 0x7F, as signed bytes, the range is
+  // what stands above its moved start (all beyond it comes out negative or below).
+  ORATO_BLOCK_OP static unsigned InRangeBut(std::uint64_t first, std::uint64_t second,
+                                            std::uint8_t lo, std::uint8_t hi,
+                                            std::uint8_t but) noexcept {
+    const __m128i v = _mm_set_epi64x(static_cast<long long>(second), static_cast<long long>(first));
+    const auto up = static_cast<char>(0x7F - hi);
+    const __m128i in = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(up)),
+                                      _mm_set1_epi8(static_cast<char>(lo + up - 1)));
+    const __m128i no = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(but)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(no, in)));
   }
   ORATO_BLOCK_OP static unsigned HighBits(const std::uint8_t* block) noexcept {
     return static_cast<unsigned>(_mm_movemask_epi8(Load(block)));

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -148,6 +150,22 @@ TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
          {std::pair<std::uint8_t, std::uint8_t>{0x20, 0x7E}, {0x21, 0x7E}, {lo, hi}}) {
       ASSERT_EQ(Sse2Blocks::InRange(block, a, b), PlainBlocks::InRange(block, a, b))
           << int{a} << ".." << int{b};
+    }
+    // A short word's test: the range and the value left out, of two halves of eight.
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, block, 8);
+    std::memcpy(&second, block + 8, 8);
+    const auto but = static_cast<std::uint8_t>(round % 3 == 0 ? block[random() % 16] : '@');
+    const auto top = static_cast<std::uint8_t>(hi % 0x80);
+    const auto bottom = static_cast<std::uint8_t>(std::min(lo, top));
+    for (auto [a, b] :
+         {std::pair<std::uint8_t, std::uint8_t>{0x21, 0x7E}, {0, 0x7F}, {bottom, top}}) {
+      const unsigned plain_word = PlainBlocks::InRangeBut(first, second, a, b, but);
+      ASSERT_EQ(Sse2Blocks::InRangeBut(first, second, a, b, but), plain_word)
+          << int{a} << ".." << int{b} << " but " << int{but};
+      ASSERT_EQ(plain_word, PlainBlocks::InRange(block, a, b) & ~PlainBlocks::Equal(block, but))
+          << int{a} << ".." << int{b} << " but " << int{but};
     }
   }
 #else
