@@ -356,18 +356,36 @@ ORATO_BLOCK_OP std::uint64_t ByteWord(const std::uint8_t* bytes, int from, int l
   return m & ((std::uint64_t{1} << left) - 1);
 }
 
-// The position of the last blank (a 0x20 that does not follow a marker) among positions
-// e - 15 to e of a text of length bytes; -1 when there is none, or when e lies past the
-// text or too near its start for a whole block, so that the caller looks byte by byte.
+// The last run of blanks (0x20s that follow no marker) among positions e - 15 to e of a
+// text of length bytes, by the positions of its last blank and of its first, the first -1
+// where the run may begin before those positions. Both -1 when there is no blank there, or
+// when e lies past the text or too near its start for a whole block, so that the caller
+// looks byte by byte.
+struct BlankRun {
+  int first = -1;
+  int last = -1;
+};
+
 template <class B = Blocks>
-ORATO_BLOCK_OP int LastBlankBefore(const std::uint8_t* bytes, int length, int e) noexcept {
-  if (e > length || e <= kBlockBytes) return -1;
+ORATO_BLOCK_OP BlankRun LastBlankRunBefore(const std::uint8_t* bytes, int length, int e) noexcept {
+  if (e > length || e <= kBlockBytes) return {};
   const BlockClass c = B::Classify(bytes + e - kBlockBytes);
   unsigned blanks = c.blanks & ~(c.markers << 1);
   // The byte before the block, for the block's first byte.
   if (bytes[e - kBlockBytes - 1] == kMarkerByte) blanks &= ~1u;
-  if (blanks == 0) return -1;
-  return e - kBlockBytes + 1 + (31 - std::countl_zero(blanks));
+  if (blanks == 0) return {};
+  const int base = e - kBlockBytes + 1;  // the position of bit 0
+  const int top = 31 - std::countl_zero(blanks);
+  // The bytes below the last blank that are none: the run starts above the highest.
+  const unsigned gaps = ~blanks & ((1u << top) - 1);
+  if (gaps == 0) return {-1, base + top};
+  return {base + (32 - std::countl_zero(gaps)), base + top};
+}
+
+// The position of the last blank among positions e - 15 to e, as LastBlankRunBefore.
+template <class B = Blocks>
+ORATO_BLOCK_OP int LastBlankBefore(const std::uint8_t* bytes, int length, int e) noexcept {
+  return LastBlankRunBefore<B>(bytes, length, e).last;
 }
 
 // Index of the first byte equal to value at indexes from to to - 1, or -1. Reads no byte

@@ -248,16 +248,20 @@ Text SayOb::CutLine(std::uint8_t e) {
     return q <= length && bytes[q - 1] == kBlank && (q == 1 || bytes[q - 2] != kMarker);
   };
   int q = e;
-  const int below = LastBlankBefore(bytes, length, e);
-  if (below >= 0) {
-    q = below;
+  const BlankRun below = LastBlankRunBefore(bytes, length, e);
+  if (below.first >= 0) {
+    q = below.first - 1;  // before the run, found in the same look
   } else {
-    while (q > 0 && !blank_at(q)) --q;
-  }
-  if (q == 0) {
-    q = e;  // no blank: cut in the middle of the word
-  } else {
-    while (q > 0 && blank_at(q)) --q;
+    if (below.last >= 0) {
+      q = below.last;
+    } else {
+      while (q > 0 && !blank_at(q)) --q;
+    }
+    if (q == 0) {
+      q = e;  // no blank: cut in the middle of the word
+    } else {
+      while (q > 0 && blank_at(q)) --q;
+    }
   }
   // Slice (1, q), justified, written whole into the line.
   Text line{Text::Unwritten{}};

@@ -210,5 +210,36 @@ TEST(ByteScanTest, TheWordTestSeesEveryControlBlankAndValueInItsLength) {
   EXPECT_TRUE(HasControlBlankOr(word + 6, 1, '!'));
 }
 
+// The run of blanks that ends at the last blank before a cut, as the cut walks back over
+// it byte by byte: its first blank where that lies in the block, and the run told open
+// otherwise.
+template <class B>
+void CheckBlankRuns(const char* set) {
+  auto blank_at = [](const std::uint8_t* bytes, int q) {
+    return bytes[q - 1] == ' ' && (q == 1 || bytes[q - 2] != 0);
+  };
+  for (const Bytes& s : Samples()) {
+    const std::uint8_t* bytes = s.b;
+    for (int length = kBlockBytes + 1; length <= Text::kCapacity; ++length) {
+      for (int e = kBlockBytes + 1; e <= length; ++e) {
+        const BlankRun run = LastBlankRunBefore<B>(bytes, length, e);
+        const int last = MeantLastBlank(bytes, e);
+        ASSERT_EQ(run.last, last) << set << " " << length << " " << e;
+        int first = last;
+        while (first > e - kBlockBytes + 1 && blank_at(bytes, first - 1)) --first;
+        const bool open = first == e - kBlockBytes + 1;  // the run reaches the block's start
+        ASSERT_EQ(run.first, last < 0 || open ? -1 : first) << set << " " << length << " " << e;
+      }
+    }
+  }
+}
+
+TEST(ByteScanTest, TheRunOfBlanksBeforeACutStartsWhereTheWalkBackStops) {
+  CheckBlankRuns<PlainBlocks>("plain");
+#ifdef ORATO_SSE2_BLOCKS
+  CheckBlankRuns<Sse2Blocks>("sse2");
+#endif
+}
+
 }  // namespace
 }  // namespace orato
