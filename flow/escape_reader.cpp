@@ -46,9 +46,10 @@ Ink AnsiInk(int ansi, bool bright) noexcept {
 
 struct Field {
   static constexpr int kMaxParts = 6;
-  int part[kMaxParts] = {};
-  int parts = 1;
+  int part[kMaxParts];
+  int parts;
 };
+constexpr Field kEmptyField = {{}, 1};
 
 // 38 and 48, in the forms 38;5;n, 38;2;r;g;b, 38:5:n, 38:2:r:g:b and 38:2::r:g:b. Gives
 // the ink, and how many fields after this one it used.
@@ -86,7 +87,7 @@ bool ExtendedInk(const Field* f, int count, int at, Ink& ink, int& used) noexcep
 
 }  // namespace
 
-EscapeSpan ScanEscape(const char* p, const char* end) noexcept {
+EscapeSpan ScanAnyEscape(const char* p, const char* end) noexcept {
   if (end - p < 2) return {static_cast<std::size_t>(end - p), false, false};
   const auto c = static_cast<unsigned char>(p[1]);
   switch (c) {
@@ -113,13 +114,15 @@ EscapeSpan ScanEscape(const char* p, const char* end) noexcept {
 
 void ApplySgr(std::string_view params, Style& style) noexcept {
   constexpr int kMaxFields = 32;
+  // Each field set as it is reached: most sequences have one or two of the 32.
   Field fields[kMaxFields];
+  fields[0] = kEmptyField;
   int count = 1;
   for (const char c : params) {
     Field& f = fields[count - 1];
     if (c == ';') {
       if (count == kMaxFields) break;
-      ++count;
+      fields[count++] = kEmptyField;
     } else if (c == ':') {
       if (f.parts < Field::kMaxParts) ++f.parts;
     } else if (f.parts <= Field::kMaxParts) {
