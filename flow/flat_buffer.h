@@ -87,27 +87,36 @@ class FlatBuffer {
   // last one ending with the bytes.
   static void CopyFew(T* to, const T* from, std::size_t n) noexcept {
     if constexpr (sizeof(T) == 1) {
-      if (n > 16 && n <= 64) {
-        for (std::size_t i = 0; i + 16 < n; i += 16) Move16(to + i, from + i);
-        Move16(to + n - 16, from + n - 16);
-        return;
-      }
+      if (n > 16 && n <= 64) return CopyFewOf<17, 64>(to, from, n);
       if (n <= 16) {
-        if (n >= 8) {
-          Move8(to, from);
-          Move8(to + n - 8, from + n - 8);
-        } else if (n >= 4) {
-          Move4(to, from);
-          Move4(to + n - 4, from + n - 4);
-        } else if (n > 0) {
-          to[0] = from[0];
-          to[n / 2] = from[n / 2];
-          to[n - 1] = from[n - 1];
-        }
+        if (n >= 8) return CopyFewOf<8, 16>(to, from, n);
+        if (n >= 4) return CopyFewOf<4, 7>(to, from, n);
+        if (n > 0) CopyFewOf<1, 3>(to, from, n);
         return;
       }
     }
     if (n > 0) std::memcpy(to, from, n * sizeof(T));
+  }
+  // CopyFew of a count that lies within kLeast..kMost, for a caller that has told them
+  // apart already: no test of it.
+  template <std::size_t kLeast, std::size_t kMost>
+  static void CopyFewOf(T* to, const T* from, std::size_t n) noexcept {
+    if constexpr (sizeof(T) == 1 && kLeast >= 1 && kMost <= 3) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    } else if constexpr (sizeof(T) == 1 && kLeast >= 4 && kMost <= 8) {
+      Move4(to, from);
+      Move4(to + n - 4, from + n - 4);
+    } else if constexpr (sizeof(T) == 1 && kLeast >= 8 && kMost <= 16) {
+      Move8(to, from);
+      Move8(to + n - 8, from + n - 8);
+    } else if constexpr (sizeof(T) == 1 && kLeast > 16 && kMost <= 64) {
+      for (std::size_t i = 0; i + 16 < n; i += 16) Move16(to + i, from + i);
+      Move16(to + n - 16, from + n - 16);
+    } else {
+      CopyFew(to, from, n);
+    }
   }
 
  private:

@@ -133,30 +133,49 @@ std::uint64_t Load4(const char* p) noexcept {
 }
 
 // A short word of printable ASCII with no blank and no '@', so that it can hold no mark and
-// start no paragraph: the common piece. Most are a few bytes long: sixteen at a time, in
-// two halves of eight (or four) that overlap where the word is shorter, and the shortest
-// through the table.
-[[gnu::always_inline]] inline bool PlainWord(std::string_view text) noexcept {
-  const std::size_t n = text.size();
-  const char* const p = text.data();
-  if (n - 1 >= 64) return false;  // empty, or not short
-  if (n < 4) {
-    return (kWordByte[static_cast<unsigned char>(p[0])] &
-            kWordByte[static_cast<unsigned char>(p[n / 2])] &
-            kWordByte[static_cast<unsigned char>(p[n - 1])]) != 0;
-  }
+// start no paragraph: the common piece, of kLeast to kMost bytes (1-3, 4-7, 8-16 or 17-64),
+// which the caller has told apart. Sixteen bytes at a time, in two halves of eight (or four)
+// that overlap where the word is shorter, and the shortest through the table.
+template <std::size_t kLeast, std::size_t kMost>
+[[gnu::always_inline]] inline bool PlainWordOf(const char* p, std::size_t n) noexcept {
   const auto word_bytes = [](std::uint64_t first, std::uint64_t second) {
     return Blocks::InRangeBut(first, second, 0x21, 0x7E, '@') == 0xFFFFu;
   };
-  if (n < 8) {
+  if constexpr (kMost < 4) {
+    return (kWordByte[static_cast<unsigned char>(p[0])] &
+            kWordByte[static_cast<unsigned char>(p[n / 2])] &
+            kWordByte[static_cast<unsigned char>(p[n - 1])]) != 0;
+  } else if constexpr (kMost < 8) {
     const std::uint64_t half = Load4(p) | Load4(p + n - 4) << 32;
     return word_bytes(half, half);
+  } else if constexpr (kMost <= 16) {
+    return word_bytes(Load8(p), Load8(p + n - 8));
+  } else {
+    // A piece of several words mostly has a blank among its last sixteen bytes.
+    if (!word_bytes(Load8(p + n - 16), Load8(p + n - 8))) return false;
+    bool good = true;
+    for (std::size_t i = 0; i + 16 < n; i += 16) {
+      good &= word_bytes(Load8(p + i), Load8(p + i + 8));
+    }
+    return good;
   }
-  // A piece of several words mostly has a blank among its last sixteen bytes.
-  if (!word_bytes(Load8(p + n - 8), Load8(p + (n >= 16 ? n - 16 : 0)))) return false;
-  bool good = true;
-  for (std::size_t i = 0; i + 16 < n; i += 16) good &= word_bytes(Load8(p + i), Load8(p + i + 8));
-  return good;
+}
+
+// The way for the lengths of word PlainWordOf tells apart, given the bounds of the one that
+// n is in; false for none (empty, or longer than 64).
+template <typename Way>
+[[gnu::always_inline]] inline bool ByWordLength(std::size_t n, Way&& way) {
+  if (n - 1 < 3) return way.template operator()<1, 3>();
+  if (n - 4 < 4) return way.template operator()<4, 7>();
+  if (n - 8 < 9) return way.template operator()<8, 16>();
+  if (n - 17 < 48) return way.template operator()<17, 64>();
+  return false;
+}
+
+[[gnu::always_inline]] inline bool PlainWord(std::string_view text) noexcept {
+  return ByWordLength(text.size(), [&]<std::size_t kLeast, std::size_t kMost>() {
+    return PlainWordOf<kLeast, kMost>(text.data(), text.size());
+  });
 }
 
 bool IsBlank(unsigned char c) noexcept {
@@ -259,9 +278,27 @@ std::size_t Flow::JoinBlanks() const noexcept {
 }
 
 void Flow::Say(std::string_view text) {
-  // Every other call made last, so that a word's way needs no frame of its own.
-  if (PlainWord(text) && says_tail_style_) [[likely]] {
-    AddWord(text);
+  // Every other call made last, so that a word's way needs no frame of its own; a way for
+  // each length of word, so that its copy needs no test of the length again. The longest,
+  // which are few, on a way of their own, so that theirs takes no registers from the others.
+  const bool word =
+      says_tail_style_ && ByWordLength(text.size(), [&]<std::size_t kLeast, std::size_t kMost>() {
+        if constexpr (kLeast > 16) {
+          SayLongWord(text);
+          return true;
+        } else {
+          if (!PlainWordOf<kLeast, kMost>(text.data(), text.size())) return false;
+          AddWord<kLeast, kMost>(text);
+          return true;
+        }
+      });
+  if (!word) [[unlikely]]
+    SayPiece(text);
+}
+
+void Flow::SayLongWord(std::string_view text) {
+  if (PlainWordOf<17, 64>(text.data(), text.size())) {
+    AddWord<17, 64>(text);
     return;
   }
   SayPiece(text);
@@ -376,6 +413,7 @@ bool Flow::Word(std::string_view text, const Style& style) {
 }
 
 // Inlined always: for the common piece the call costs as much as the work.
+template <std::size_t kLeast, std::size_t kMost>
 [[gnu::always_inline]] inline void Flow::AddWord(std::string_view text) {
   const std::size_t join = open_ ? JoinBlanks() : 0;
   // Every call made last, so that the word's way needs no frame of its own.
@@ -384,7 +422,7 @@ bool Flow::Word(std::string_view text, const Style& style) {
     return;
   }
   // The steps of Piece, taken at once; what is read of the text is read before any store.
-  pending_.AddJoinedWordInRoom(join, text.data(), text.size());
+  pending_.AddJoinedWordInRoom<kLeast, kMost>(join, text.data(), text.size());
   open_ = true;
   piece_glyphs_ = true;
   last_glyph_ = static_cast<unsigned char>(text.back());

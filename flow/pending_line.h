@@ -157,7 +157,9 @@ class PendingLine {
     piece_starts_.Reserve(1);
   }
   // AddJoinedWord where RoomForWord says so, with a join of two blanks at most: nothing in it
-  // calls, so that a caller's way for a word can be free of calls too.
+  // calls, so that a caller's way for a word can be free of calls too. A word of kLeast to
+  // kMost bytes, for a copy without a test of its length where a caller has told them apart.
+  template <std::size_t kLeast = 0, std::size_t kMost = static_cast<std::size_t>(-1)>
   [[gnu::always_inline]] void AddJoinedWordInRoom(std::size_t join, const char* word,
                                                   std::size_t count) noexcept {
     // The counts first: a store of the bytes may alias them, which would make each read
@@ -183,7 +185,7 @@ class PendingLine {
     char* const out = bytes_.ExtendInRoom(join + count);
     // The join of one or two blanks, without a fill.
     if (join > 0) out[0] = out[join - 1] = ' ';
-    FlatBuffer<char>::CopyFew(out + join, word, count);
+    FlatBuffer<char>::template CopyFewOf<kLeast, kMost>(out + join, word, count);
   }
   // Characters without blanks, controls or ESC; ascii: all of them below 0x80. With
   // wide_breaks, a gap is put between two wide characters where a line may end.
