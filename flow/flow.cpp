@@ -280,18 +280,19 @@ std::size_t Flow::JoinBlanks() const noexcept {
 void Flow::Say(std::string_view text) {
   // Every other call made last, so that a word's way needs no frame of its own; a way for
   // each length of word, so that its copy needs no test of the length again. The longest,
-  // which are few, on a way of their own, so that theirs takes no registers from the others.
-  const bool word =
-      says_tail_style_ && ByWordLength(text.size(), [&]<std::size_t kLeast, std::size_t kMost>() {
-        if constexpr (kLeast > 16) {
-          SayLongWord(text);
-          return true;
-        } else {
-          if (!PlainWordOf<kLeast, kMost>(text.data(), text.size())) return false;
-          AddWord<kLeast, kMost>(text);
-          return true;
-        }
-      });
+  // which are few, on a way of their own, so that theirs takes no registers from the others;
+  // a piece longer than any word leaves before the words' frame is made.
+  const bool word = says_tail_style_ && text.size() - 1 < 64 &&
+                    ByWordLength(text.size(), [&]<std::size_t kLeast, std::size_t kMost>() {
+                      if constexpr (kLeast > 16) {
+                        SayLongWord(text);
+                        return true;
+                      } else {
+                        if (!PlainWordOf<kLeast, kMost>(text.data(), text.size())) return false;
+                        AddWord<kLeast, kMost>(text);
+                        return true;
+                      }
+                    });
   if (!word) [[unlikely]]
     SayPiece(text);
 }

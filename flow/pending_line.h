@@ -236,13 +236,15 @@ class PendingLine {
   };
   FlatBuffer<PieceStart> piece_starts_;
   std::size_t gone_bytes_ = 0;
+  std::string escapes_;
+  // Apart from gone_bytes_, so that a word's piece start is not added up as a pair in
+  // vector registers, which costs more than it saves.
   std::size_t gone_columns_ = 0;
   void PushPieceStart(std::size_t offset, std::size_t column) {
     PieceStart& p = piece_starts_.Push();
     p.offset = offset + gone_bytes_;
     p.column = column + gone_columns_;
   }
-  std::string escapes_;
   std::size_t columns_ = 0;
   std::size_t positions_ = 0;
   // ClassicWidth as far as it has counted, for the width it was asked for.
