@@ -28,7 +28,7 @@ constexpr std::string_view kSequences[] = {
     "\x1b]8;;url\x1b\\",
     "\x1bPdata\x1b\\",
     "\x1b(B",
-    "\x1b7",
+    "\x1b\x37",  // ESC 7
     "\x1b",
     "\x1b[",
     "\x1b[1;2",
