@@ -100,6 +100,7 @@ inline void SayOb::KeepCount(const CodeCount& count) noexcept {
   counted_limit_ = static_cast<std::int16_t>(count.limit);
   counted_next_ = static_cast<std::uint8_t>(count.next);
   counted_length_ = static_cast<std::int16_t>(buf_.Length());
+  counted_join_ = kJoinUnknown;
 }
 
 void SayOb::CountBuffer(bool on) noexcept {
@@ -164,6 +165,7 @@ void SayOb::Join(const Text& text) {
     counted_limit_ = static_cast<std::int16_t>(count.limit);
     counted_next_ = static_cast<std::uint8_t>(count.next);
     counted_length_ = static_cast<std::int16_t>(joined);
+    counted_join_ = kJoinUnknown;
     return count.next == joined;
   }
   CountBuffer(counted);
@@ -307,13 +309,18 @@ Text SayOb::CutLine(std::uint8_t e) {
   std::uint8_t word[kBlockBytes];
   std::memcpy(word, text.Bytes(), kBlockBytes);
   const int n = text.Length();
+  // Read before the buffer changes: 0, ending no sentence, for an empty word.
+  const std::uint8_t last_byte = text.LastByteOrZero();
   std::uint8_t* const bytes = buf_.Bytes();
-  // JoinAfter of the buffer. Both candidates for the last character are read at once, so
-  // that neither load waits for another: the next word's join hangs on this one's.
-  const std::uint8_t end = bytes[length - 1];
-  const std::uint8_t before_code = bytes[length - 3];
-  const std::uint8_t last = bytes[length - 2] == kMarker ? before_code : end;
-  const int marker = length + 1 + int{EndsSentence(last)};
+  // JoinAfter of the buffer, as the word before told it where it could, so that one word's
+  // join need not wait for the bytes the word before has just written.
+  int join = counted_join_;
+  if (join > 2) [[unlikely]] {
+    const std::uint8_t end = bytes[length - 1];
+    const std::uint8_t before_code = bytes[length - 3];
+    join = 1 + int{EndsSentence(bytes[length - 2] == kMarker ? before_code : end)};
+  }
+  const int marker = length + join;
   const int joined = marker + 2 + n;
   // The second blank is overwritten by the marker where the join is one blank; the word
   // goes in one block.
@@ -330,6 +337,10 @@ Text SayOb::CutLine(std::uint8_t e) {
   counted_limit_ = static_cast<std::int16_t>(limit);
   counted_next_ = static_cast<std::uint8_t>(next);
   counted_length_ = static_cast<std::int16_t>(joined);
+  // The next join, told by the word's last byte, off the path through the buffer; but a
+  // word of one byte in the attribute 0 looks like a code, which JoinAfter steps over.
+  const bool hidden = n == 1 && attr_ == kMarker;
+  counted_join_ = static_cast<std::uint8_t>(1 + int{EndsSentence(last_byte) && !hidden});
   return next == joined ? WordJoin::kJoined : WordJoin::kFull;
 }
 

@@ -159,6 +159,9 @@ class SayOb : public TextLine {
   std::int16_t counted_limit_ = 1;
   std::uint8_t counted_next_ = 0;
   std::int16_t counted_length_ = -1;  // none
+  // The join blanks of the next piece where the last word to join told them (JoinWord).
+  static constexpr std::uint8_t kJoinUnknown = 0xFF;
+  std::uint8_t counted_join_ = kJoinUnknown;
 };
 
 // Direction of the next justification pass, shared by every formatter of a thread: false

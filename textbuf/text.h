@@ -53,6 +53,12 @@ class Text {
 
   // Byte at a position from 1 to Length().
   constexpr std::uint8_t At(int pos) const noexcept { return bytes_[pos - 1]; }
+  // The last byte, or 0 for the empty text, without a test: the length byte stands just
+  // before the bytes, so the empty text's is its own 0.
+  std::uint8_t LastByteOrZero() const noexcept {
+    static_assert(offsetof(Text, bytes_) == offsetof(Text, len_) + 1);
+    return reinterpret_cast<const std::uint8_t*>(this)[offsetof(Text, len_) + len_];
+  }
   constexpr void Set(int pos, std::uint8_t c) noexcept { bytes_[pos - 1] = c; }
 
   constexpr const std::uint8_t* Bytes() const noexcept { return bytes_; }

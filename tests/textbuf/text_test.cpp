@@ -27,6 +27,18 @@ TEST(TextTest, ConstructionCutsAt255Bytes) {
   EXPECT_EQ(Text::Char(0).View(), std::string_view("\0", 1));
 }
 
+TEST(TextTest, TheLastByteIsReadInAnyLengthAndIsZeroForTheEmptyText) {
+  EXPECT_EQ(Text().LastByteOrZero(), 0);
+  EXPECT_EQ(Of("a").LastByteOrZero(), 'a');
+  EXPECT_EQ(Of(std::string(255, 'x') + "y").LastByteOrZero(), 'x');
+  Text t = Of("sentence.");
+  EXPECT_EQ(t.LastByteOrZero(), '.');
+  t.SetLength(3);  // the bytes past the length stay, but are not the last
+  EXPECT_EQ(t.LastByteOrZero(), 'n');
+  t.SetLength(0);
+  EXPECT_EQ(t.LastByteOrZero(), 0);
+}
+
 TEST(TextTest, ConcatenationKeepsTheLeadingBytesThatFit) {
   struct Case {
     std::string left, right, want;
