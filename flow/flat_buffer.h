@@ -138,6 +138,8 @@ class FlatBuffer {
 
   // Room for n more: the live values moved to the front where that leaves at least half
   // free, so that each is moved a bounded number of times; otherwise a store twice as large.
+  // The first holds 64: a line's dozen or so words and gaps moved every few words cost more
+  // than the room.
   [[gnu::noinline]] void MakeRoom(std::size_t n) {
     const std::size_t live = size();
     if (n > std::size_t(-1) / sizeof(T) - live) {
@@ -146,7 +148,7 @@ class FlatBuffer {
     if (head_ > 0 && live + n <= capacity_ / 2) {
       std::memmove(store_.get(), data(), live * sizeof(T));
     } else {
-      std::size_t capacity = capacity_ < 16 ? 16 : 2 * capacity_;
+      std::size_t capacity = capacity_ < 64 ? 64 : 2 * capacity_;
       if (capacity < live + n) capacity = live + n;
       auto store = std::make_unique_for_overwrite<T[]>(capacity + kReadPast);
       if (live > 0) std::memcpy(store.get(), data(), live * sizeof(T));
