@@ -88,7 +88,7 @@ void PutEnds(char* to, const char* from, std::size_t n) noexcept {
   std::memcpy(to, head, half);
   std::memcpy(to + n - half, tail, half);
 }
-char* PutLead(char* to, std::string_view lead) noexcept {
+[[gnu::always_inline]] inline char* PutLead(char* to, std::string_view lead) noexcept {
   const char* const from = lead.data();
   const std::size_t n = lead.size();
   if (n >= 8) {
@@ -107,12 +107,10 @@ char* PutLead(char* to, std::string_view lead) noexcept {
   return to + n;
 }
 
-// The line with no style and no escape: the bytes as they are, gaps widened, written
-// straight into the sink's room or spare.
-void RenderPlain(std::string_view bytes, std::size_t readable, std::span<const Gap> gaps,
-                 std::size_t end, const Widening& widening, std::string_view lead, LineSink& sink,
-                 std::string& spare) {
-  const std::size_t need = lead.size() + end + widening.total + 1 + kRenderSlack;
+// A line of up to `need` bytes, written by put (from the line's first byte on, giving its
+// end) into the sink's room or else into spare, which grows as lines need, and handed on.
+template <class Put>
+void PutLine(LineSink& sink, std::string& spare, std::size_t need, Put put) {
   // Locals, as every byte written through a char pointer might otherwise have changed them.
   char* line = sink.Room(need);
   const bool in_room = line != nullptr;
@@ -120,13 +118,7 @@ void RenderPlain(std::string_view bytes, std::size_t readable, std::span<const G
     if (spare.size() < need) spare.resize(std::max(need, spare.capacity()));
     line = spare.data();
   }
-  char* to = PutLead(line, lead);
-  // Every run ends by the line's end: in blocks where a block past it may be read.
-  if (end <= kMostBlockLine && readable >= end + kBlockBytes) {
-    to = PutWidened<true>(to, bytes.data(), gaps, end, widening);
-  } else {
-    to = PutWidened<false>(to, bytes.data(), gaps, end, widening);
-  }
+  char* to = put(line);
   *to++ = '\n';
   const std::string_view done(line, static_cast<std::size_t>(to - line));
   if (in_room) {
@@ -136,15 +128,28 @@ void RenderPlain(std::string_view bytes, std::size_t readable, std::span<const G
   }
 }
 
-// The line with style changes or escape sequences, or in a style carried in from the line
-// before, which has to be opened; out of line, so that the plain way's prologue stays small.
-[[gnu::noinline]] void RenderStyled(const PendingLine& pending, std::span<const Gap> gaps,
-                                    std::span<const Mark> marks, std::size_t end,
-                                    const Widening& widening, std::string_view lead_bytes,
-                                    bool colour, Style& running, LineSink& sink, std::string& out) {
-  const std::string_view bytes = pending.Bytes();
+// The line with no style and no escape: the bytes as they are, gaps widened.
+void RenderPlain(std::string_view bytes, std::size_t readable, std::span<const Gap> gaps,
+                 std::size_t end, const Widening& widening, std::string_view lead, LineSink& sink,
+                 std::string& spare) {
+  const std::size_t need = lead.size() + end + widening.total + 1 + kRenderSlack;
+  PutLine(sink, spare, need, [=, &widening](char* line) {
+    char* const to = PutLead(line, lead);
+    // Every run ends by the line's end: in blocks where a block past it may be read.
+    if (end <= kMostBlockLine && readable >= end + kBlockBytes) {
+      return PutWidened<true>(to, bytes.data(), gaps, end, widening);
+    }
+    return PutWidened<false>(to, bytes.data(), gaps, end, widening);
+  });
+}
+
+// The styled line's bytes from `to` on, lead excepted; in_blocks as PutRun has it.
+template <bool in_blocks>
+char* PutStyled(char* to, const PendingLine& pending, std::span<const Gap> gaps,
+                std::span<const Mark> marks, std::size_t end, const Widening& widening, bool colour,
+                Style& running) {
+  const char* const bytes = pending.Bytes().data();
   const std::size_t gap_count = gaps.size();
-  out.assign(lead_bytes);
   // Read for every gap in turn, as shares must be.
   PassShares shares = widening.shares;
   auto extra = [&](std::size_t k, std::size_t blanks) {
@@ -154,33 +159,38 @@ void RenderPlain(std::string_view bytes, std::size_t readable, std::span<const G
   Style shown;  // what the terminal shows: each line begins plain
   auto show = [&](const Style& s) {
     if (!colour || s == shown) return;
-    char sgr[kMaxStyleSgrBytes];
-    out.append(sgr, WriteStyleSgr(s, sgr));
+    to += WriteStyleSgr(s, to);
     shown = s;
   };
-  auto apply = [&](const Mark& m) {
+  // The offset of marks[mi], the next to apply; none left: past every offset.
+  constexpr std::size_t kNoMark = ~std::size_t{0};
+  std::size_t mi = 0;
+  std::size_t next = marks.empty() ? kNoMark : marks[0].offset;
+  auto apply_next = [&] {
+    const Mark& m = marks[mi++];
+    next = mi < marks.size() ? marks[mi].offset : kNoMark;
     if (m.kind == Mark::Kind::kStyle) {
       running = m.style;
     } else {
-      out.append(pending.EscapeBytes(m));
+      const std::string_view escape = pending.EscapeBytes(m);
+      to = PutRun<false>(to, escape.data(), escape.size());
     }
   };
   std::size_t at = 0;
-  std::size_t mi = 0;
-  // The characters from `at` to `to`, with the marks among them.
-  auto text_to = [&](std::size_t to) {
-    while (mi < marks.size() && marks[mi].offset < to) {
-      if (marks[mi].offset > at) {
+  // The characters from `at` to `until`, with the marks among them.
+  auto text_to = [&](std::size_t until) {
+    while (next < until) {
+      if (next > at) {
         show(running);
-        out.append(bytes.substr(at, marks[mi].offset - at));
-        at = marks[mi].offset;
+        to = PutRun<in_blocks>(to, bytes + at, next - at);
+        at = next;
       }
-      apply(marks[mi++]);
+      apply_next();
     }
-    if (to > at) {
+    if (until > at) {
       show(running);
-      out.append(bytes.substr(at, to - at));
-      at = to;
+      to = PutRun<in_blocks>(to, bytes + at, until - at);
+      at = until;
     }
   };
   for (std::size_t k = 0; k < gap_count; ++k) {
@@ -188,22 +198,51 @@ void RenderPlain(std::string_view bytes, std::size_t readable, std::span<const G
     const std::size_t added = extra(k, g.blanks);
     text_to(g.offset);
     if (g.blanks == 0) continue;
+    // Most gaps have no mark: their blanks are in the style on both sides.
+    if (next > g.End()) {
+      show(running);
+      to = PutBlanks(to, g.blanks + added);
+      at = g.End();
+      continue;
+    }
     const Style left = running;
-    while (mi < marks.size() && marks[mi].offset == g.offset) apply(marks[mi++]);
+    while (next == g.offset) apply_next();
     Style right = running;
     for (std::size_t j = mi; j < marks.size() && marks[j].offset <= g.End(); ++j) {
       if (marks[j].kind == Mark::Kind::kStyle) right = marks[j].style;
     }
     show(left == right ? left : Style());
-    out.append(g.blanks + added, ' ');
-    while (mi < marks.size() && marks[mi].offset <= g.End()) apply(marks[mi++]);
+    to = PutBlanks(to, g.blanks + added);
+    while (next <= g.End()) apply_next();
     at = g.End();
   }
   text_to(end);
-  while (mi < marks.size()) apply(marks[mi++]);
-  if (!shown.Plain()) out.append(kStyleReset);
-  out.push_back('\n');
-  sink.Line(out);
+  while (mi < marks.size()) apply_next();
+  if (!shown.Plain()) to = PutRun<false>(to, kStyleReset.data(), kStyleReset.size());
+  return to;
+}
+
+// The line with style changes or escape sequences, or in a style carried in from the line
+// before, which has to be opened; out of line, so that the plain way's prologue stays small.
+[[gnu::noinline]] void RenderStyled(const PendingLine& pending, std::span<const Gap> gaps,
+                                    std::span<const Mark> marks, std::size_t end,
+                                    const Widening& widening, std::string_view lead, bool colour,
+                                    Style& running, LineSink& sink, std::string& spare) {
+  std::size_t escape_bytes = 0;
+  for (const Mark& m : marks) escape_bytes += m.escape_length;
+  // While the running style stays, what the terminal shows changes at most twice: to that
+  // style, and to plain at the gap where the next change stands.
+  const std::size_t sgr_bytes =
+      colour ? 2 * (marks.size() + 1) * kMaxStyleSgrBytes + kStyleReset.size() : 0;
+  const std::size_t need =
+      lead.size() + end + widening.total + escape_bytes + sgr_bytes + 1 + kRenderSlack;
+  PutLine(sink, spare, need, [&](char* line) {
+    char* const to = PutLead(line, lead);
+    if (end <= kMostBlockLine && pending.ReadableBytes() >= end + kBlockBytes) {
+      return PutStyled<true>(to, pending, gaps, marks, end, widening, colour, running);
+    }
+    return PutStyled<false>(to, pending, gaps, marks, end, widening, colour, running);
+  });
 }
 
 }  // namespace
