@@ -279,27 +279,23 @@ std::size_t Flow::JoinBlanks() const noexcept {
 
 void Flow::Say(std::string_view text) {
   // Every other call made last, so that a word's way needs no frame of its own; a way for
-  // each length of word, so that its copy needs no test of the length again. The longest,
-  // which are few, on a way of their own, so that theirs takes no registers from the others;
-  // a piece longer than any word leaves before the words' frame is made.
-  const bool word = says_tail_style_ && text.size() - 1 < 64 &&
-                    ByWordLength(text.size(), [&]<std::size_t kLeast, std::size_t kMost>() {
-                      if constexpr (kLeast > 16) {
-                        SayLongWord(text);
-                        return true;
-                      } else {
-                        if (!PlainWordOf<kLeast, kMost>(text.data(), text.size())) return false;
-                        AddWord<kLeast, kMost>(text);
-                        return true;
-                      }
-                    });
-  if (!word) [[unlikely]]
+  // each length of word, so that its copy needs no test of the length again, and each with
+  // a frame of its own, so that one takes no registers from the others. A piece longer than
+  // any word leaves before.
+  if (!says_tail_style_ || text.size() - 1 >= 64) [[unlikely]] {
     SayPiece(text);
+    return;
+  }
+  ByWordLength(text.size(), [&]<std::size_t kLeast, std::size_t kMost>() {
+    SayWord<kLeast, kMost>(text);
+    return true;
+  });
 }
 
-void Flow::SayLongWord(std::string_view text) {
-  if (PlainWordOf<17, 64>(text.data(), text.size())) {
-    AddWord<17, 64>(text);
+template <std::size_t kLeast, std::size_t kMost>
+void Flow::SayWord(std::string_view text) {
+  if (PlainWordOf<kLeast, kMost>(text.data(), text.size())) [[likely]] {
+    AddWord<kLeast, kMost>(text);
     return;
   }
   SayPiece(text);

@@ -125,8 +125,9 @@ class Flow {
   bool Word(std::string_view text, const Style& style);
   // Say of text that is not a plain word in the tail style.
   [[gnu::noinline]] void SayPiece(std::string_view text);
-  // Say of a text of 17 to 64 bytes in the tail style, which may be a plain word.
-  [[gnu::noinline]] void SayLongWord(std::string_view text);
+  // Say of a text of kLeast to kMost bytes in the tail style, which may be a plain word.
+  template <std::size_t kLeast, std::size_t kMost>
+  [[gnu::noinline]] void SayWord(std::string_view text);
   // A plain word of kLeast to kMost bytes, where the caller has told its length apart.
   template <std::size_t kLeast = 0, std::size_t kMost = static_cast<std::size_t>(-1)>
   void AddWord(std::string_view text);
