@@ -320,7 +320,7 @@ void Flow::SayMore(std::string_view text) {
   held_blanks_ = 0;
   pending_.DropAhead();
   ends_sentence_ = piece_glyphs_ && EndsSentence(last_glyph_);
-  BreakFullLines(false);
+  BreakLinesOfText();
 }
 
 void Flow::SayAttr(std::string_view text, const Style& style) {
@@ -494,7 +494,7 @@ void Flow::WholePiece(std::string_view text, const Style& style, std::size_t lea
   held_blanks_ = 0;
   pending_.DropAhead();
   ends_sentence_ = piece_glyphs_ && EndsSentence(last_glyph_);
-  BreakFullLines(false);
+  BreakLinesOfText();
 }
 
 void Flow::Content(std::string_view text, bool ascii) {
@@ -570,7 +570,13 @@ void Flow::Content(std::string_view text, bool ascii) {
     last_glyph_ = static_cast<unsigned char>(q[-1]);
     // Lines are taken out of a long piece as it goes, so that the pending text stays
     // within a line and a run; a piece the classic buffer could hold is taken whole first.
-    if (pending_.Bytes().size() > kRunBytes) BreakFullLines(false);
+    if (pending_.Bytes().size() > kRunBytes) {
+      if (q == end) {
+        BreakLinesOfText();
+      } else {
+        BreakFullLines(false);
+      }
+    }
     p = q;
   }
 }
@@ -594,6 +600,17 @@ void Flow::CommitBlanks() {
   if (held_blanks_ == 0) return;
   pending_.AddBlanks(held_blanks_);
   held_blanks_ = 0;
+}
+
+void Flow::BreakFullLinesAside(std::size_t unfinished) {
+  // Back however the breaking ends, so that no byte said is lost.
+  struct PutBack {
+    flow::PendingLine& pending;
+    ~PutBack() { pending.PutBackUnfinished(); }
+  };
+  pending_.SetAsideUnfinished(unfinished);
+  const PutBack put_back{pending_};
+  BreakFullLines(false);
 }
 
 void Flow::BreakFullLines(bool paragraph_ends) {

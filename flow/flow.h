@@ -147,6 +147,18 @@ class Flow {
   void Escape(const char*& p, const char* end);
   void CommitBlanks();
   void BreakFullLines(bool paragraph_ends);
+  // BreakFullLines(false) at the end of text that may end inside a code point, which text
+  // said next may finish: the lines are broken as if the text ended before it.
+  void BreakLinesOfText() {
+    const std::size_t unfinished = pending_.Unfinished();
+    if (unfinished == 0) [[likely]] {
+      BreakFullLines(false);
+      return;
+    }
+    BreakFullLinesAside(unfinished);
+  }
+  // The same with the last `unfinished` bytes set aside.
+  [[gnu::noinline]] void BreakFullLinesAside(std::size_t unfinished);
   void WriteLine(const flow::Split& split, bool justify);
   void EndParagraph();
   std::size_t LineWidth() const noexcept;

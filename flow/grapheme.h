@@ -107,6 +107,26 @@ struct Read {
   return {1, kInvalid};
 }
 
+// The bytes at the end of [begin, end) that begin a well-formed sequence and stop short of
+// its last byte: 1 to 3, where text said after them may finish the code point; else 0.
+inline std::size_t UnfinishedLength(const unsigned char* begin, const unsigned char* end) noexcept {
+  // The second byte rules out what At rules out by the code point.
+  const auto second_fits = [](unsigned lead, unsigned second) {
+    return !((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+             (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F));
+  };
+  // Back from the last byte, the common endings first: ASCII, then a whole sequence.
+  const unsigned last = end[-1];
+  if (last < 0x80) return 0;
+  if (last >= 0xC0) return last >= 0xC2 && last <= 0xF4 ? 1 : 0;
+  if (end - begin < 2) return 0;
+  const unsigned lead2 = end[-2];
+  if (lead2 >= 0xE0) return lead2 <= 0xF4 && second_fits(lead2, last) ? 2 : 0;
+  if (lead2 >= 0xC0 || lead2 < 0x80 || end - begin < 3) return 0;
+  const unsigned lead3 = end[-3];
+  return lead3 >= 0xF0 && lead3 <= 0xF4 && second_fits(lead3, lead2) ? 3 : 0;
+}
+
 // Two-byte code points led by these bytes, U+00C0 to U+02FF (the accented Latin letters and
 // IPA), all stand alone, one column each, and none is a pictograph: the table is built so.
 inline constexpr unsigned char kNarrowLeadFirst = 0xC3;

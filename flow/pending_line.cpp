@@ -289,10 +289,14 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
     if (open_ != kNone) {
       at = open_;
       columns -= open_columns_;
+      // A cluster that becomes wide may end a line before it, as it would have had it
+      // come whole; one that ASCII left open has no break in front of it.
+      if (open_before_at_ == open_ + gone_bytes_) before = open_before_ & may_end;
     } else if (tail_wide_ && !tail_opens_) {
       before = may_end;
     }
   }
+  const std::uint8_t first_before = before;
   // Room for every gap the text can make, each of which owns two bytes of it at least: a
   // blank and the cluster after it, or a wide cluster; what is left over is given back.
   const std::size_t room = (blanks + kept) / 2 + 1;
@@ -306,92 +310,184 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
     g->position = columns + lift;
     ++g;
   };
-  const unsigned char* p = data + at;
-  const unsigned char* const end = data + base + blanks + kept;
-  const unsigned char* last = p;  // the last cluster
-  std::uint8_t bits = 0;
-  for (;;) {
-    if (*p == ' ') {
-      // A character follows every run of blanks: the text ends in one.
-      std::size_t n = 1;
-      while (p[n] == ' ') ++n;
-      push(p, n);
-      columns += n;
-      p += n;
-      before = 0;
-    }
-    if (*p < 0x80 || glyph::NarrowLead(*p)) {
-      // ASCII, a block at a time, and the accented letters of the narrow leads: each code
-      // point a cluster of one column, while the next is one of them too; the last before
-      // any other goes the long way, as a mark may join it.
-      const unsigned char* q = p + (*p < 0x80 ? AsciiWordLength(p, end, data) : 0);
-      std::size_t code_points = static_cast<std::size_t>(q - p);
-      const unsigned char* last_point = q > p ? q - 1 : p;
+  const unsigned char* const text_end = data + base + blanks + kept;
+  const unsigned char* end = text_end;
+  const std::size_t first_columns = columns;
+  const unsigned char* p;
+  const unsigned char* last;  // the last cluster
+  std::uint8_t last_before;   // the break rule in front of it
+  std::uint8_t bits;
+  std::size_t unfinished = 0;
+  bool again;
+  do {
+    p = data + at;
+    last = p;
+    last_before = 0;
+    bits = 0;
+    for (;;) {
+      if (*p == ' ') {
+        // A character follows every run of blanks: the text ends in one.
+        std::size_t n = 1;
+        while (p[n] == ' ') ++n;
+        push(p, n);
+        columns += n;
+        p += n;
+        before = 0;
+      }
+      if (*p < 0x80 || glyph::NarrowLead(*p)) {
+        // ASCII, a block at a time, and the accented letters of the narrow leads: each code
+        // point a cluster of one column, while the next is one of them too; the last before
+        // any other goes the long way, as a mark may join it.
+        const unsigned char* q = p + (*p < 0x80 ? AsciiWordLength(p, end, data) : 0);
+        std::size_t code_points = static_cast<std::size_t>(q - p);
+        const unsigned char* last_point = q > p ? q - 1 : p;
+        for (;;) {
+          const unsigned char b = *q;
+          if (b < 0x80) {
+            if (b == ' ') break;
+            last_point = q++;
+          } else if (glyph::NarrowLead(b) && (q[1] & 0xC0) == 0x80) {
+            last_point = q;
+            q += 2;
+          } else {
+            break;
+          }
+          ++code_points;
+        }
+        if (*q == ' ') {
+          columns += code_points;
+          last = last_point;
+          bits = 1;
+          if (q == end) {
+            last_before = code_points > 1 ? 0 : before;
+            break;
+          }
+          before = 0;
+          p = q;
+          continue;
+        }
+        if (code_points > 1) {
+          columns += code_points - 1;
+          p = last_point;
+          before = 0;
+        }
+      }
+      // Cluster by cluster, up to a blank or ASCII.
+      glyph::Read r = glyph::At(p, end);
       for (;;) {
-        const unsigned char b = *q;
-        if (b < 0x80) {
-          if (b == ' ') break;
-          last_point = q++;
-        } else if (glyph::NarrowLead(b) && (q[1] & 0xC0) == 0x80) {
-          last_point = q;
-          q += 2;
-        } else {
-          break;
+        if (r.length == 3 && glyph::StandsAlone(r.bits)) {
+          // Code points of three bytes side by side that stand alone, each a cluster: CJK,
+          // kana and Hangul, read once and on the short way. (p + 6 stays inside the bytes'
+          // store, which has room past the text.)
+          std::uint8_t now = r.bits;
+          for (std::uint8_t next; p + 6 <= end && (next = glyph::ThreeByteAloneAt(p + 3)) != 0;
+               p += 3, now = next) {
+            if ((before & now) != 0) push(p, 0);
+            before = (now >> 1) & may_end;
+            columns += now & glyph::kColumnsMask;
+          }
+          r.bits = now;
         }
-        ++code_points;
+        last = p;
+        bits = StepCluster(p, end, r);
+        if ((before & bits) != 0) push(last, 0);
+        columns += bits & glyph::kColumnsMask;
+        if (p == end || *p < 0x80) break;
+        before = (bits >> 1) & may_end;
       }
-      if (*q == ' ') {
-        columns += code_points;
-        last = last_point;
-        bits = 1;
-        before = 0;
-        p = q;
-        if (p == end) break;
-        continue;
+      // The rule in front of the last cluster is kept for it, which may yet become wide.
+      if (p == end) {
+        last_before = before;
+        break;
       }
-      if (code_points > 1) {
-        columns += code_points - 1;
-        p = last_point;
-        before = 0;
+      before = (bits >> 1) & may_end;
+    }
+    // A code point cut off at the end, whose bytes are measured here as bytes that are no
+    // UTF-8, a cluster each, stays open with the cluster before it, which it may join once
+    // finished: the text is walked again without it. Alone, or after blanks, it is not.
+    again = false;
+    if (last + 1 == text_end && *last >= 0x80 && end == text_end) [[unlikely]] {
+      unfinished = glyph::UnfinishedLength(data + at, text_end);
+      if (unfinished > 0 && text_end - unfinished > data + at &&
+          text_end[-1 - static_cast<std::ptrdiff_t>(unfinished)] != ' ') {
+        end = text_end - unfinished;
+        g = first_gap;
+        columns = first_columns;
+        before = first_before;
+        again = true;
       }
     }
-    // Cluster by cluster, up to a blank or ASCII.
-    glyph::Read r = glyph::At(p, end);
-    do {
-      if (r.length == 3 && glyph::StandsAlone(r.bits)) {
-        // Code points of three bytes side by side that stand alone, each a cluster: CJK,
-        // kana and Hangul, read once and on the short way. (p + 6 stays inside the bytes'
-        // store, which has room past the text.)
-        std::uint8_t now = r.bits;
-        for (std::uint8_t next; p + 6 <= end && (next = glyph::ThreeByteAloneAt(p + 3)) != 0;
-             p += 3, now = next) {
-          if ((before & now) != 0) push(p, 0);
-          before = (now >> 1) & may_end;
-          columns += now & glyph::kColumnsMask;
-        }
-        r.bits = now;
-      }
-      last = p;
-      bits = StepCluster(p, end, r);
-      if ((before & bits) != 0) push(last, 0);
-      before = (bits >> 1) & may_end;
-      columns += bits & glyph::kColumnsMask;
-    } while (p < end && *p >= 0x80);
-    if (p == end) break;
-  }
+  } while (again);
+  const bool apart = end != text_end;
   gaps_.DropBack(room - static_cast<std::size_t>(g - first_gap));
   open_ = static_cast<std::size_t>(last - data);
   const std::uint8_t last_columns = bits & glyph::kColumnsMask;
   open_columns_ = last_columns;
+  // A wide cluster's break in front of it is settled.
+  open_before_ = last_before & static_cast<std::uint8_t>(~bits);
+  open_before_at_ = open_ + gone_bytes_;
   tail_wide_ = last_columns == 2;
   tail_opens_ = tail_wide_ && (bits & glyph::kMayEndAfter) == 0;
+  if (unfinished > 0) [[unlikely]] {
+    if (apart) {
+      columns += unfinished;
+      open_columns_ = static_cast<std::uint8_t>(open_columns_ + unfinished);
+    } else {
+      open_ = static_cast<std::size_t>(text_end - unfinished - data);
+      open_columns_ = static_cast<std::uint8_t>(unfinished);
+      open_before_ = text_end - unfinished == data + at ? first_before : 0;
+      open_before_at_ = open_ + gone_bytes_;
+    }
+    tail_wide_ = false;
+    tail_opens_ = false;
+  }
+  // A narrow cluster after a wide one that may end a line becomes wide with a mark or a
+  // selector, and gains a break in front of it: its measure is not known yet either.
+  // (Where neither is, the end told before is behind the text, which has grown.)
+  if ((open_before_ | unfinished) != 0) [[unlikely]] {
+    const std::size_t open_bytes = bytes_.size() - open_;
+    unknown_ = static_cast<std::uint8_t>(
+        open_before_ != 0 && open_bytes <= sizeof aside_ ? open_bytes : unfinished);
+    unknown_end_ = bytes_.size() + gone_bytes_;
+  }
   positions_ = columns + lift;
   columns_ = columns;
+}
+
+void PendingLine::SetAsideUnfinished(std::size_t count) noexcept {
+  aside_count_ = static_cast<std::uint8_t>(count);
+  std::memcpy(aside_, bytes_.data() + bytes_.size() - count, count);
+  // Bytes of their own a column each, and the cluster before them its columns.
+  const std::size_t columns =
+      open_ != kNone && count == bytes_.size() - open_ ? open_columns_ : count;
+  aside_columns_ = static_cast<std::uint8_t>(columns);
+  bytes_.DropBack(count);
+  columns_ -= columns;
+  positions_ -= columns;
+  open_columns_ = static_cast<std::uint8_t>(open_columns_ - columns);
+}
+
+void PendingLine::PutBackUnfinished() {
+  if (open_ == kNone) {
+    // The cluster before them went with a line: they begin the one left open.
+    open_ = bytes_.size();
+    open_columns_ = 0;
+    open_before_ = 0;
+    open_before_at_ = open_ + gone_bytes_;
+  }
+  // A line that ended just before them took the break in front of them.
+  if (open_ == 0) open_before_ = 0;
+  bytes_.Append(aside_, aside_count_);
+  columns_ += aside_columns_;
+  positions_ += aside_columns_;
+  open_columns_ = static_cast<std::uint8_t>(open_columns_ + aside_columns_);
+  aside_count_ = 0;
 }
 
 void PendingLine::AddStyle(const Style& style, std::size_t ahead) {
   marks_.push_back({bytes_.size() + ahead, Mark::Kind::kStyle, style});
   open_ = kNone;
+  unknown_end_ = kNone;
 }
 
 void PendingLine::AddEscape(std::string_view bytes, std::size_t ahead) {
@@ -399,6 +495,7 @@ void PendingLine::AddEscape(std::string_view bytes, std::size_t ahead) {
       {bytes_.size() + ahead, Mark::Kind::kEscape, Style(), escapes_.size(), bytes.size()});
   escapes_.append(bytes);
   open_ = kNone;
+  unknown_end_ = kNone;
 }
 
 void PendingLine::DropAhead() noexcept {
@@ -475,6 +572,7 @@ void PendingLine::Clear() noexcept {
   open_ = kNone;
   open_columns_ = 0;
   tail_wide_ = false;
+  unknown_end_ = kNone;
 }
 
 }  // namespace orato::flow

@@ -201,6 +201,16 @@ class PendingLine {
   void AddStyle(const Style& style, std::size_t ahead);
   void AddEscape(std::string_view bytes, std::size_t ahead);
   void DropAhead() noexcept;
+  // The bytes at the end whose measure text added next may change (up to 7): those of a
+  // code point cut short, which it may finish (measured until then a column each, as bytes
+  // that are no UTF-8), and the cluster before them where it may become wide.
+  std::size_t Unfinished() const noexcept {
+    return unknown_end_ == bytes_.size() + gone_bytes_ ? unknown_ : 0;
+  }
+  // Takes those bytes out for a while, as if the text ended before them, and puts them
+  // back: lines are not broken by bytes whose measure is not known yet.
+  void SetAsideUnfinished(std::size_t count) noexcept;
+  void PutBackUnfinished();
 
   // The split of the whole text as one line.
   Split Whole() const noexcept;
@@ -250,9 +260,24 @@ class PendingLine {
   // ClassicWidth as far as it has counted, for the width it was asked for.
   mutable std::size_t classic_for_ = 0;
   mutable std::size_t classic_counted_ = 0;
-  // The last cluster, which characters added later may still extend.
+  // The last cluster, which characters added later may still extend, with the bytes of an
+  // unfinished code point after it, if any.
   std::size_t open_ = kNone;
   std::uint8_t open_columns_ = 0;
+  // The break rule in front of it (kMayEndBefore where the cluster before may end a line
+  // and its own break is not settled), for the one that began at byte open_before_at_,
+  // counted as the piece starts are.
+  std::uint8_t open_before_ = 0;
+  std::size_t open_before_at_ = kNone;
+  // What SetAsideUnfinished took out: a cluster of up to 4 bytes, the 3 of the code point
+  // cut short after it, and their columns.
+  char aside_[7] = {};
+  std::uint8_t aside_count_ = 0;
+  std::uint8_t aside_columns_ = 0;
+  // What Unfinished tells, while the text ends at byte unknown_end_ (counted as the piece
+  // starts are; kNone once a style change or escape has ended its cluster).
+  std::uint8_t unknown_ = 0;
+  std::size_t unknown_end_ = kNone;
   // Whether the last cluster is wide, and opens (a bracket): kept across style changes and
   // escape sequences, so that a line may end between two wide characters with one between.
   bool tail_wide_ = false;
