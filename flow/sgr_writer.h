@@ -13,7 +13,7 @@ inline constexpr std::size_t kMaxStyleSgrBytes = 64;
 inline constexpr std::string_view kStyleReset = "\x1b[0m";
 
 // Writes the sequence that takes a terminal from any state to style (ESC [ 0 m for the plain
-// style) and gives its length.
+// style) and gives its length; out has room for kMaxStyleSgrBytes, which it may use.
 std::size_t WriteStyleSgr(const Style& style, char* out) noexcept;
 
 }  // namespace orato::flow
