@@ -107,7 +107,7 @@ bool PendingLine::AddJoinedText(std::size_t join, const char* text, std::size_t 
   std::size_t positions = positions_;
   if (join > 0) {
     if (join <= 2) {
-      out[-1] = out[0 - join] = ' ';  // a join, without a fill
+      out[-1] = *(out - join) = ' ';  // a join, without a fill
     } else {
       std::memset(out - join, ' ', join);
     }
