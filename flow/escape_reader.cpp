@@ -85,6 +85,98 @@ bool ExtendedInk(const Field* f, int count, int at, Ink& ink, int& used) noexcep
   return false;
 }
 
+constexpr int kMaxSgrFields = 32;
+
+// Applies one code other than 38 and 48, which read the fields after them; underline: a 4
+// without a sub-parameter, or with one other than 0.
+void ApplyCode(int code, bool underline, Style& style) noexcept {
+  switch (code) {
+    case 0:
+      style = Style();
+      break;
+    case 1:
+      style = style.Bold();
+      break;
+    case 2:
+      style = style.Dim();
+      break;
+    case 3:
+      style = style.Italic();
+      break;
+    case 4:
+      style = style.With(Style::kUnderline, underline);
+      break;
+    case 5:
+    case 6:
+      style = style.Blink();
+      break;
+    case 7:
+      style = style.Reverse();
+      break;
+    case 9:
+      style = style.Strike();
+      break;
+    case 21:
+      style = style.Underline();
+      break;
+    case 22:
+      style = style.With(Style::kBold, false).With(Style::kDim, false);
+      break;
+    case 23:
+      style = style.With(Style::kItalic, false);
+      break;
+    case 24:
+      style = style.With(Style::kUnderline, false);
+      break;
+    case 25:
+      style = style.With(Style::kBlink, false);
+      break;
+    case 27:
+      style = style.With(Style::kReverse, false);
+      break;
+    case 29:
+      style = style.With(Style::kStrike, false);
+      break;
+    case 39:
+      style = style.WithFg(Ink());
+      break;
+    case 49:
+      style = style.WithBg(Ink());
+      break;
+    default:
+      if (code >= 30 && code <= 37) style = style.WithFg(AnsiInk(code - 30, false));
+      if (code >= 90 && code <= 97) style = style.WithFg(AnsiInk(code - 90, true));
+      if (code >= 40 && code <= 47) style = style.WithBg(AnsiInk(code - 40, false));
+      if (code >= 100 && code <= 107) style = style.WithBg(AnsiInk(code - 100, true));
+      break;
+  }
+}
+
+// The codes of params applied as they are read, where none has a sub-parameter or an
+// extended colour and there are no more fields than ApplySgr reads: most sequences.
+// false, with style as it was, for the rest.
+bool ApplyPlainCodes(std::string_view params, Style& style) noexcept {
+  Style s = style;
+  int fields = 1;
+  int v = 0;
+  for (const char c : params) {
+    if (c == ';') {
+      if (fields == kMaxSgrFields || v == 38 || v == 48) return false;
+      ApplyCode(v, true, s);
+      ++fields;
+      v = 0;
+    } else if (c == ':') {
+      return false;
+    } else if (v < 100000) {
+      v = v * 10 + (c - '0');
+    }
+  }
+  if (v == 38 || v == 48) return false;
+  ApplyCode(v, true, s);
+  style = s;
+  return true;
+}
+
 }  // namespace
 
 EscapeSpan ScanAnyEscape(const char* p, const char* end) noexcept {
@@ -113,15 +205,15 @@ EscapeSpan ScanAnyEscape(const char* p, const char* end) noexcept {
 }
 
 void ApplySgr(std::string_view params, Style& style) noexcept {
-  constexpr int kMaxFields = 32;
+  if (ApplyPlainCodes(params, style)) return;
   // Each field set as it is reached: most sequences have one or two of the 32.
-  Field fields[kMaxFields];
+  Field fields[kMaxSgrFields];
   fields[0] = kEmptyField;
   int count = 1;
   for (const char c : params) {
     Field& f = fields[count - 1];
     if (c == ';') {
-      if (count == kMaxFields) break;
+      if (count == kMaxSgrFields) break;
       fields[count++] = kEmptyField;
     } else if (c == ':') {
       if (f.parts < Field::kMaxParts) ++f.parts;
@@ -134,73 +226,13 @@ void ApplySgr(std::string_view params, Style& style) noexcept {
     const int p = fields[i].part[0];
     Ink ink;
     int used = 0;
-    switch (p) {
-      case 0:
-        style = Style();
-        break;
-      case 1:
-        style = style.Bold();
-        break;
-      case 2:
-        style = style.Dim();
-        break;
-      case 3:
-        style = style.Italic();
-        break;
-      case 4:
-        style = style.With(Style::kUnderline, fields[i].parts == 1 || fields[i].part[1] != 0);
-        break;
-      case 5:
-      case 6:
-        style = style.Blink();
-        break;
-      case 7:
-        style = style.Reverse();
-        break;
-      case 9:
-        style = style.Strike();
-        break;
-      case 21:
-        style = style.Underline();
-        break;
-      case 22:
-        style = style.With(Style::kBold, false).With(Style::kDim, false);
-        break;
-      case 23:
-        style = style.With(Style::kItalic, false);
-        break;
-      case 24:
-        style = style.With(Style::kUnderline, false);
-        break;
-      case 25:
-        style = style.With(Style::kBlink, false);
-        break;
-      case 27:
-        style = style.With(Style::kReverse, false);
-        break;
-      case 29:
-        style = style.With(Style::kStrike, false);
-        break;
-      case 38:
-        if (ExtendedInk(fields, count, i, ink, used)) style = style.WithFg(ink);
-        i += used;
-        break;
-      case 39:
-        style = style.WithFg(Ink());
-        break;
-      case 48:
-        if (ExtendedInk(fields, count, i, ink, used)) style = style.WithBg(ink);
-        i += used;
-        break;
-      case 49:
-        style = style.WithBg(Ink());
-        break;
-      default:
-        if (p >= 30 && p <= 37) style = style.WithFg(AnsiInk(p - 30, false));
-        if (p >= 90 && p <= 97) style = style.WithFg(AnsiInk(p - 90, true));
-        if (p >= 40 && p <= 47) style = style.WithBg(AnsiInk(p - 40, false));
-        if (p >= 100 && p <= 107) style = style.WithBg(AnsiInk(p - 100, true));
-        break;
+    if (p == 38 || p == 48) {
+      if (ExtendedInk(fields, count, i, ink, used)) {
+        style = p == 38 ? style.WithFg(ink) : style.WithBg(ink);
+      }
+      i += used;
+    } else {
+      ApplyCode(p, fields[i].parts == 1 || fields[i].part[1] != 0, style);
     }
   }
 }

@@ -2,6 +2,7 @@
 // whole and cut short at every byte, as the end of a read may cut them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "orato/flow/escape_reader.h"
@@ -57,6 +58,37 @@ TEST(EscapeReaderTest, ColourSequencesAreReadWhole) {
   EXPECT_EQ(span.length, 7u);
   EXPECT_TRUE(span.complete);
   EXPECT_TRUE(span.sgr);
+}
+
+// Codes read one by one, those that read the fields after them, sub-parameters, and the
+// fields past the 32 that are read: each from a bold start.
+TEST(EscapeReaderTest, SgrListsSetTheStyle) {
+  const Style bold = Style().Bold();
+  const Ink red = Ink::Pc(Colour::kRed);
+  std::string many;
+  for (int i = 0; i < 32; ++i) many += "1;";
+  const struct {
+    std::string params;
+    Style want;
+  } kCases[] = {
+      {"", Style()},
+      {"31", bold.WithFg(red)},
+      {"0;31;4", Style().WithFg(red).Underline()},
+      {"22;44", Style().WithBg(Ink::Pc(Colour::kBlue))},
+      {"38;5;208;1", bold.WithFg(Ink::Index(208))},
+      {"48;2;1;2;3", bold.WithBg(Ink::Rgb(1, 2, 3))},
+      {"38:2::1:2:3;7", bold.WithFg(Ink::Rgb(1, 2, 3)).Reverse()},
+      {"4:0", bold},
+      {"4:3", bold.Underline()},
+      {"38;9;31", bold},  // a form not understood: the rest is not read
+      {"999999999;3", bold.Italic()},
+      {many + "0", bold},  // the 33rd field is past those read
+  };
+  for (const auto& c : kCases) {
+    Style style = bold;
+    flow::ApplySgr(c.params, style);
+    EXPECT_EQ(style, c.want) << c.params;
+  }
 }
 
 }  // namespace
