@@ -235,19 +235,10 @@ Flow::~Flow() {
 }
 
 void Flow::SetOptions(Options options) {
-  // The blanks inside the width leave the text a column, as LineWidth does.
-  const std::size_t inside = std::max<std::size_t>(options.width, 1) - 1;
-  const std::size_t first = std::min(options.first_line_indent, inside);
-  const std::size_t hanging = std::min(options.hanging_indent, inside);
-  // Room for the leads before any change, so that an indent too large to hold throws and
-  // leaves the Flow as it was.
-  const std::size_t most = lead_first_.max_size();
-  const std::size_t deepest = std::max({first, hanging, ParagraphBlanks(options)});
-  if (deepest > most || options.prefix.size() > most - deepest ||
-      options.indent > most - deepest - options.prefix.size()) {
-    throw std::length_error("orato::Flow: indent too large");
-  }
+  const auto [first, hanging] =
+      LeadBlanks(options, options.first_line_indent, options.hanging_indent);
   const std::size_t outer = options.indent + options.prefix.size();
+  // Room for the leads before any change, so that a failure leaves the Flow as it was.
   lead_first_.reserve(outer + first);
   lead_other_.reserve(outer + hanging);
   lead_empty_.reserve(outer);
@@ -262,12 +253,45 @@ void Flow::SetOptions(Options options) {
   lead_other_ = lead_first_;
   lead_first_.append(first, ' ');
   lead_other_.append(hanging, ' ');
+  SetLineWidths(first, hanging);
+  sentence_extra_ = options_.sentence_spacing == SentenceSpacing::kOne ? 0 : 1;
+}
+
+void Flow::SetIndents(std::size_t first_line_indent, std::size_t hanging_indent) {
+  const auto [first, hanging] = LeadBlanks(options_, first_line_indent, hanging_indent);
+  const std::size_t outer = options_.indent + options_.prefix.size();
+  lead_first_.reserve(outer + first);
+  lead_other_.reserve(outer + hanging);
+  // The leads end in the blanks of their indents: only those change.
+  lead_first_.resize(outer + first, ' ');
+  lead_other_.resize(outer + hanging, ' ');
+  options_.first_line_indent = first_line_indent;
+  options_.hanging_indent = hanging_indent;
+  SetLineWidths(first, hanging);
+}
+
+std::pair<std::size_t, std::size_t> Flow::LeadBlanks(const Options& options,
+                                                     std::size_t first_line_indent,
+                                                     std::size_t hanging_indent) const {
+  // The blanks inside the width leave the text a column, as LineWidth does.
+  const std::size_t inside = std::max<std::size_t>(options.width, 1) - 1;
+  const std::size_t first = std::min(first_line_indent, inside);
+  const std::size_t hanging = std::min(hanging_indent, inside);
+  const std::size_t most = lead_first_.max_size();
+  const std::size_t deepest = std::max({first, hanging, ParagraphBlanks(options)});
+  if (deepest > most || options.prefix.size() > most - deepest ||
+      options.indent > most - deepest - options.prefix.size()) {
+    throw std::length_error("orato::Flow: indent too large");
+  }
+  return {first, hanging};
+}
+
+void Flow::SetLineWidths(std::size_t first, std::size_t hanging) noexcept {
   // Asked for with every word: worked out once.
   const std::size_t width = std::max<std::size_t>(options_.width, 1);
   line_widths_[0] = width - first;
   line_widths_[1] = width - hanging;
   line_width_ = line_widths_[lines_ == 0 ? 0 : 1];
-  sentence_extra_ = options_.sentence_spacing == SentenceSpacing::kOne ? 0 : 1;
 }
 
 std::size_t Flow::LineWidth() const noexcept {

@@ -26,6 +26,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "orato/flow/best_fit.h"
 #include "orato/flow/justifier.h"
@@ -111,6 +112,9 @@ class Flow {
   // Settings apply to the lines written from now on. Indents too large to hold in memory
   // throw std::length_error, here and in the constructors, and change nothing.
   void SetOptions(Options options);
+  // SetOptions with only the two indents changed, without the copy of every setting: for a
+  // caller that sets them for most paragraphs.
+  void SetIndents(std::size_t first_line_indent, std::size_t hanging_indent);
   const Options& GetOptions() const noexcept { return options_; }
 
   bool WriteFailed() const { return sink_->Failed(); }
@@ -119,6 +123,12 @@ class Flow {
   // sink is owned's, or one the caller owns where owned is null.
   Flow(std::unique_ptr<flow::LineSink> owned, flow::LineSink* sink, Options options);
 
+  // The two indents as the leads take them, inside the width; std::length_error where the
+  // leads could not hold them with the indent and the prefix.
+  std::pair<std::size_t, std::size_t> LeadBlanks(const Options& options,
+                                                 std::size_t first_line_indent,
+                                                 std::size_t hanging_indent) const;
+  void SetLineWidths(std::size_t first, std::size_t hanging) noexcept;
   // maybe_word: the text may be a plain word, which takes the short way.
   void MarkedPiece(std::string_view text, const Style& style, int head, bool maybe_word);
   // A plain word as a piece in one step; false when its style needs the whole way.

@@ -47,8 +47,7 @@ FlowOptions EngineOptions(const FlowSinkSettings& s) {
 FlowSink::FlowSink(const FlowSinkSettings& settings, OutputBuffer& out)
     : settings_(settings),
       out_(out),
-      options_(EngineOptions(settings)),
-      flow_(static_cast<flow::LineSink&>(*this), options_),
+      flow_(static_cast<flow::LineSink&>(*this), EngineOptions(settings)),
       indent_(settings.indent, ' ') {}
 
 void FlowSink::Begin(const ParagraphShape& shape) {
@@ -61,10 +60,9 @@ void FlowSink::Begin(const ParagraphShape& shape) {
   rest_columns_ = shape.rest.columns;
   lines_ = 0;
   // Most paragraphs have the leads of the one before: the engine's settings stay.
-  if (options_.first_line_indent != first_columns_ || options_.hanging_indent != rest_columns_) {
-    options_.first_line_indent = first_columns_;
-    options_.hanging_indent = rest_columns_;
-    flow_.SetOptions(options_);
+  const FlowOptions& options = flow_.GetOptions();
+  if (options.first_line_indent != first_columns_ || options.hanging_indent != rest_columns_) {
+    flow_.SetIndents(first_columns_, rest_columns_);
   }
 }
 

@@ -48,7 +48,6 @@ class FlowSink final : public ParagraphSink, private flow::LineSink {
 
   FlowSinkSettings settings_;
   OutputBuffer& out_;
-  FlowOptions options_;
   Flow flow_;
   std::string indent_;
   std::string_view first_lead_;  // the shape's views, which last until End

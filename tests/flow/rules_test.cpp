@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/flow/flow_capture.h"
@@ -237,6 +238,43 @@ TEST(FlowOptionsTest, AnIndentTooLargeToHoldThrowsAndChangesNothing) {
   EXPECT_EQ(flow.GetOptions().indent, 2u);
   flow.SayLn("still");
   EXPECT_EQ(lines, Lines{"  still"});
+}
+
+// Paragraph by paragraph, indents set alone write what SetOptions with them writes: with an
+// indent and a prefix around them, wider and narrower, past the width, and in a paragraph
+// begun.
+TEST(FlowOptionsTest, IndentsSetAloneWriteAsSetOptionsDoes) {
+  const FlowOptions base = {.width = 24, .indent = 2, .justify = true, .prefix = "> "};
+  const std::pair<std::size_t, std::size_t> kIndents[] = {{0, 0}, {4, 2},  {2, 6},
+                                                          {0, 9}, {30, 1}, {3, 3}};
+  const std::string text = "one two three four five six seven eight nine ten eleven";
+  const auto run = [&](bool alone) {
+    Lines lines;
+    Flow flow([&](std::string_view line) { lines.emplace_back(line); }, base);
+    const auto set = [&](std::size_t first, std::size_t hanging) {
+      if (alone) {
+        flow.SetIndents(first, hanging);
+        return;
+      }
+      FlowOptions o = base;
+      o.first_line_indent = first;
+      o.hanging_indent = hanging;
+      flow.SetOptions(o);
+    };
+    for (const auto& [first, hanging] : kIndents) {
+      set(first, hanging);
+      flow.Say(text);
+      set(hanging, first);  // in the paragraph begun, from its next line on
+      flow.SayLn(text);
+      EXPECT_EQ(flow.GetOptions().first_line_indent, hanging);
+      EXPECT_EQ(flow.GetOptions().hanging_indent, first);
+    }
+    return lines;
+  };
+  EXPECT_EQ(run(true), run(false));
+  Flow flow([](std::string_view) {}, {.width = SIZE_MAX, .indent = 4});
+  EXPECT_THROW(flow.SetIndents(SIZE_MAX - 2, 0), std::length_error);
+  EXPECT_EQ(flow.GetOptions().first_line_indent, 0u);
 }
 
 TEST(FlowOptionsTest, NothingOfALongPieceIsLost) {
