@@ -162,6 +162,14 @@ char* PutStyled(char* to, const PendingLine& pending, std::span<const Gap> gaps,
     to += WriteStyleSgr(s, to);
     shown = s;
   };
+  // Whether show(running) would leave the terminal as it is, known without a compare: the
+  // running style stays over most words.
+  bool shows_running = false;
+  auto show_running = [&] {
+    if (shows_running) return;
+    show(running);
+    shows_running = true;
+  };
   // The offset of marks[mi], the next to apply; none left: past every offset.
   constexpr std::size_t kNoMark = ~std::size_t{0};
   std::size_t mi = 0;
@@ -171,24 +179,26 @@ char* PutStyled(char* to, const PendingLine& pending, std::span<const Gap> gaps,
     next = mi < marks.size() ? marks[mi].offset : kNoMark;
     if (m.kind == Mark::Kind::kStyle) {
       running = m.style;
+      shows_running = false;
     } else {
       const std::string_view escape = pending.EscapeBytes(m);
       to = PutRun<false>(to, escape.data(), escape.size());
     }
   };
   std::size_t at = 0;
-  // The characters from `at` to `until`, with the marks among them.
-  auto text_to = [&](std::size_t until) {
+  // The characters from `at` to `until`, with the marks among them; inlined, as it runs
+  // for every word and the compiler would leave it a call.
+  auto text_to = [&](std::size_t until) __attribute__((always_inline)) {
     while (next < until) {
       if (next > at) {
-        show(running);
+        show_running();
         to = PutRun<in_blocks>(to, bytes + at, next - at);
         at = next;
       }
       apply_next();
     }
     if (until > at) {
-      show(running);
+      show_running();
       to = PutRun<in_blocks>(to, bytes + at, until - at);
       at = until;
     }
@@ -200,7 +210,7 @@ char* PutStyled(char* to, const PendingLine& pending, std::span<const Gap> gaps,
     if (g.blanks == 0) continue;
     // Most gaps have no mark: their blanks are in the style on both sides.
     if (next > g.End()) {
-      show(running);
+      show_running();
       to = PutBlanks(to, g.blanks + added);
       at = g.End();
       continue;
@@ -212,6 +222,7 @@ char* PutStyled(char* to, const PendingLine& pending, std::span<const Gap> gaps,
       if (marks[j].kind == Mark::Kind::kStyle) right = marks[j].style;
     }
     show(left == right ? left : Style());
+    shows_running = false;
     to = PutBlanks(to, g.blanks + added);
     while (next <= g.End()) apply_next();
     at = g.End();
