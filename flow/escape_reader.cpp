@@ -156,6 +156,11 @@ void ApplyCode(int code, bool underline, Style& style) noexcept {
 // extended colour and there are no more fields than ApplySgr reads: most sequences.
 // false, with style as it was, for the rest.
 bool ApplyPlainCodes(std::string_view params, Style& style) noexcept {
+  // A reset, ESC [ 0 m, closes every coloured word.
+  if (params.size() == 1 && params[0] == '0') {
+    style = Style();
+    return true;
+  }
   Style s = style;
   int fields = 1;
   int v = 0;

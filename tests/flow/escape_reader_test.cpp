@@ -72,6 +72,9 @@ TEST(EscapeReaderTest, SgrListsSetTheStyle) {
     Style want;
   } kCases[] = {
       {"", Style()},
+      {"0", Style()},
+      {"00", Style()},
+      {"01", Style().Bold()},
       {"31", bold.WithFg(red)},
       {"0;31;4", Style().WithFg(red).Underline()},
       {"22;44", Style().WithBg(Ink::Pc(Colour::kBlue))},
