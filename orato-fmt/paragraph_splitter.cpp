@@ -263,7 +263,8 @@ void ParagraphSplitter::SendLongPart(std::string_view part, bool in_word) {
   }
   scratch_.assign(long_escapes_).append(part);
   long_escapes_.clear();
-  sink_.Text(scratch_);
+  // A lead's unfinished escape may end in a blank: gone, as a whole line's trailing blanks go.
+  sink_.Text(TrimEnd(scratch_));
 }
 
 // form_feeds: the line may hold one.
