@@ -161,20 +161,18 @@ template <std::size_t kLeast, std::size_t kMost>
   }
 }
 
-// The lengths of word PlainWordOf tells apart: way, given the bounds of the one that n (1
-// to 64) is in.
+// The way for the lengths of word PlainWordOf tells apart, given the bounds of the one that
+// n is in; false for none (empty, or longer than 64).
 template <typename Way>
-[[gnu::always_inline]] constexpr auto ByWordLength(std::size_t n, Way&& way) {
-  if (n < 4) return way.template operator()<1, 3>();
-  if (n < 8) return way.template operator()<4, 7>();
-  if (n <= 16) return way.template operator()<8, 16>();
-  return way.template operator()<17, 64>();
+[[gnu::always_inline]] inline bool ByWordLength(std::size_t n, Way&& way) {
+  if (n - 1 < 3) return way.template operator()<1, 3>();
+  if (n - 4 < 4) return way.template operator()<4, 7>();
+  if (n - 8 < 9) return way.template operator()<8, 16>();
+  if (n - 17 < 48) return way.template operator()<17, 64>();
+  return false;
 }
 
-constexpr std::size_t kLongestWord = 64;
-
 [[gnu::always_inline]] inline bool PlainWord(std::string_view text) noexcept {
-  if (text.size() - 1 >= kLongestWord) return false;  // empty, or not short
   return ByWordLength(text.size(), [&]<std::size_t kLeast, std::size_t kMost>() {
     return PlainWordOf<kLeast, kMost>(text.data(), text.size());
   });
@@ -303,60 +301,28 @@ std::size_t Flow::JoinBlanks() const noexcept {
   return 1 + (static_cast<std::size_t>(ends_sentence_) & sentence_extra_);
 }
 
-// Inlined always: for the common piece the call costs as much as the work.
-template <std::size_t kLeast, std::size_t kMost>
-[[gnu::always_inline]] inline void Flow::AddWord(std::string_view text) {
-  const std::size_t join = open_ ? JoinBlanks() : 0;
-  // Every call made last, so that the word's way needs no frame of its own.
-  if (!pending_.RoomForWord(join + text.size())) [[unlikely]] {
-    AddWordMakingRoom(text);
-    return;
-  }
-  // The steps of Piece, taken at once; what is read of the text is read before any store.
-  pending_.AddJoinedWordInRoom<kLeast, kMost>(join, text.data(), text.size());
-  open_ = true;
-  piece_glyphs_ = true;
-  last_glyph_ = static_cast<unsigned char>(text.back());
-  ends_sentence_ = EndsSentence(last_glyph_);
-  // PastClassicWidth, its counting apart.
-  if (pending_.Columns() > LineWidth()) {
-    BreakFullLines(false);
-  } else if (pending_.Columns() == LineWidth()) [[unlikely]] {
-    BreakPastClassicWidth();
-  }
-}
-
-// Defined before Say, whose table takes their addresses in a constant, as is AddWord,
-// which they call.
-template <std::size_t kLeast, std::size_t kMost>
-void Flow::SayWord(Flow& flow, std::string_view text) {
-  if (PlainWordOf<kLeast, kMost>(text.data(), text.size())) [[likely]] {
-    flow.AddWord<kLeast, kMost>(text);
-    return;
-  }
-  flow.SayPiece(text);
-}
-
 void Flow::Say(std::string_view text) {
   // Every other call made last, so that a word's way needs no frame of its own; a way for
   // each length of word, so that its copy needs no test of the length again, and each with
-  // a frame of its own, so that one takes no registers from the others; found by the length
-  // in one look. A piece longer than any word leaves before.
-  using Way = void (*)(Flow&, std::string_view);
-  static constexpr auto kWays = [] {
-    std::array<Way, kLongestWord + 1> ways{};
-    for (std::size_t n = 1; n <= kLongestWord; ++n) {
-      ways[n] = ByWordLength(n, []<std::size_t kLeast, std::size_t kMost>() -> Way {
-        return &SayWord<kLeast, kMost>;
-      });
-    }
-    return ways;
-  }();
-  if (!says_tail_style_ || text.size() - 1 >= kLongestWord) [[unlikely]] {
+  // a frame of its own, so that one takes no registers from the others. A piece longer than
+  // any word leaves before.
+  if (!says_tail_style_ || text.size() - 1 >= 64) [[unlikely]] {
     SayPiece(text);
     return;
   }
-  kWays[text.size()](*this, text);
+  ByWordLength(text.size(), [&]<std::size_t kLeast, std::size_t kMost>() {
+    SayWord<kLeast, kMost>(text);
+    return true;
+  });
+}
+
+template <std::size_t kLeast, std::size_t kMost>
+void Flow::SayWord(std::string_view text) {
+  if (PlainWordOf<kLeast, kMost>(text.data(), text.size())) [[likely]] {
+    AddWord<kLeast, kMost>(text);
+    return;
+  }
+  SayPiece(text);
 }
 
 void Flow::SayPiece(std::string_view text) {
@@ -465,6 +431,29 @@ bool Flow::Word(std::string_view text, const Style& style) {
   if (style != tail_style_) return false;
   AddWord(text);
   return true;
+}
+
+// Inlined always: for the common piece the call costs as much as the work.
+template <std::size_t kLeast, std::size_t kMost>
+[[gnu::always_inline]] inline void Flow::AddWord(std::string_view text) {
+  const std::size_t join = open_ ? JoinBlanks() : 0;
+  // Every call made last, so that the word's way needs no frame of its own.
+  if (!pending_.RoomForWord(join + text.size())) [[unlikely]] {
+    AddWordMakingRoom(text);
+    return;
+  }
+  // The steps of Piece, taken at once; what is read of the text is read before any store.
+  pending_.AddJoinedWordInRoom<kLeast, kMost>(join, text.data(), text.size());
+  open_ = true;
+  piece_glyphs_ = true;
+  last_glyph_ = static_cast<unsigned char>(text.back());
+  ends_sentence_ = EndsSentence(last_glyph_);
+  // PastClassicWidth, its counting apart.
+  if (pending_.Columns() > LineWidth()) {
+    BreakFullLines(false);
+  } else if (pending_.Columns() == LineWidth()) [[unlikely]] {
+    BreakPastClassicWidth();
+  }
 }
 
 void Flow::BreakPastClassicWidth() {

@@ -137,7 +137,7 @@ class Flow {
   [[gnu::noinline]] void SayPiece(std::string_view text);
   // Say of a text of kLeast to kMost bytes in the tail style, which may be a plain word.
   template <std::size_t kLeast, std::size_t kMost>
-  [[gnu::noinline]] static void SayWord(Flow& flow, std::string_view text);
+  [[gnu::noinline]] void SayWord(std::string_view text);
   // A plain word of kLeast to kMost bytes, where the caller has told its length apart.
   template <std::size_t kLeast = 0, std::size_t kMost = static_cast<std::size_t>(-1)>
   void AddWord(std::string_view text);
