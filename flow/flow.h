@@ -120,7 +120,8 @@ class Flow {
   bool WriteFailed() const { return sink_->Failed(); }
 
  private:
-  // sink is owned's, or one the caller owns where owned is null.
+  // Lines go to sink: the one in owned where the Flow made it, or, where owned is null,
+  // one the caller owns.
   Flow(std::unique_ptr<flow::LineSink> owned, flow::LineSink* sink, Options options);
 
   // The two indents as the leads take them, inside the width; std::length_error where the

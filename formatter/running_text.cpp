@@ -338,7 +338,7 @@ Text SayOb::CutLine(std::uint8_t e) {
   counted_next_ = static_cast<std::uint8_t>(next);
   counted_length_ = static_cast<std::int16_t>(joined);
   // The next join, told by the word's last byte, off the path through the buffer; but a
-  // word of one byte in the attribute 0 looks like a code, which JoinAfter steps over.
+  // word of one byte in the attribute kMarker (0) looks like a code, which JoinAfter steps over.
   const bool hidden = n == 1 && attr_ == kMarker;
   counted_join_ = static_cast<std::uint8_t>(1 + int{EndsSentence(last_byte) && !hidden});
   return next == joined ? WordJoin::kJoined : WordJoin::kFull;

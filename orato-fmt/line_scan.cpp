@@ -21,13 +21,15 @@ ORATO_BLOCK_OP std::uint64_t ControlsOf(const std::uint8_t* bytes) {
          std::uint64_t{Blocks::Below(bytes + 48, 0x20)} << 48;
 }
 
-// Bit i: byte i of the 64 at bytes is a blank, or ends a sentence.
+// Bit i: byte i of the 64 at bytes is a blank.
 ORATO_BLOCK_OP std::uint64_t BlanksOf(const std::uint8_t* bytes) {
   return std::uint64_t{Blocks::Equal(bytes, ' ')} |
          std::uint64_t{Blocks::Equal(bytes + 16, ' ')} << 16 |
          std::uint64_t{Blocks::Equal(bytes + 32, ' ')} << 32 |
          std::uint64_t{Blocks::Equal(bytes + 48, ' ')} << 48;
 }
+
+// Bit i: byte i of the 64 at bytes ends a sentence.
 ORATO_BLOCK_OP std::uint64_t EndsOf(const std::uint8_t* bytes) {
   return std::uint64_t{SentenceEndMask(bytes)} | std::uint64_t{SentenceEndMask(bytes + 16)} << 16 |
          std::uint64_t{SentenceEndMask(bytes + 32)} << 32 |

@@ -46,7 +46,8 @@ class LineScan {
   // Whether the blanks of text, a part of the bytes read without control bytes that begins
   // and ends with a byte that is no blank, stand as the spacing wants them, so that
   // WordSpacer would leave it as it is.
-  // A text that shares 64 bytes with another control byte is not: WordSpacer looks.
+  // A text in a 64-byte block that also holds a control byte other than its line end is
+  // not: WordSpacer looks.
   bool Spaced(std::string_view text) const noexcept {
     const auto from = static_cast<std::size_t>(text.data() - data_) + 1;
     const std::size_t to = from - 1 + text.size();

@@ -36,7 +36,8 @@ struct LineShape {
   bool list_item = false;  // a bullet or an enumerator stands before the text
   std::string_view text;   // the text, trailing blanks gone; a view into the line
   std::string escapes;     // escape sequences met inside the lead, in order
-  bool spaced = false;  // the text's blanks stand as the sink's spacing wants: the reader's to say
+  bool spaced = false;     // the text's blanks stand as the sink's spacing wants: set by the
+                           // splitter from its scan, cleared by the readers
   // The readers' own: lead and hang are this many blanks and nothing else, with as many
   // columns and no escapes, which a line of the same indentation keeps; or none.
   static constexpr std::size_t kNoBlankLead = static_cast<std::size_t>(-1);

@@ -149,7 +149,7 @@ std::size_t ParagraphSplitter::TakeScannedLines(std::string_view bytes) {
       }
       const std::string_view line = scanned.substr(start, at - start);
       if (line.size() >= long_line_bytes_) {
-        TakeWholeLine(line);
+        TakeLongWholeLine(line);
       } else if (controls) {
         TakeLine(line, form_feeds);
       } else {
@@ -162,15 +162,11 @@ std::size_t ParagraphSplitter::TakeScannedLines(std::string_view bytes) {
   return start;
 }
 
-// A line and its line end, all there: a long one goes in parts all the same.
-void ParagraphSplitter::TakeWholeLine(std::string_view line) {
-  if (line.size() >= long_line_bytes_) {
-    carry_.append(line);
-    TakeLongLine();
-    EndLongLine();
-  } else {
-    TakeLine(line);
-  }
+// A long line read whole with its line end: it goes in parts all the same.
+void ParagraphSplitter::TakeLongWholeLine(std::string_view line) {
+  carry_.append(line);
+  TakeLongLine();
+  EndLongLine();
 }
 
 void ParagraphSplitter::EndInput() {

@@ -46,7 +46,7 @@ class ParagraphSplitter {
   };
 
   std::size_t TakeScannedLines(std::string_view bytes);
-  void TakeWholeLine(std::string_view line);
+  void TakeLongWholeLine(std::string_view line);
   void TakeScannedLine(std::string_view line);
   void TakeLine(std::string_view line, bool form_feeds = true);
   void TakeOneLine(std::string_view line, bool scanned = false);
