@@ -134,6 +134,7 @@ class Flow {
   void MarkedPiece(std::string_view text, const Style& style, int head, bool maybe_word);
   // A plain word as a piece in one step; false when its style needs the whole way.
   bool Word(std::string_view text, const Style& style);
+  // The noinline ones are out of line so that a word's way saves no registers for them.
   // Say of text that is not a plain word in the tail style.
   [[gnu::noinline]] void SayPiece(std::string_view text);
   // Say of a text of kLeast to kMost bytes in the tail style, which may be a plain word.
@@ -168,7 +169,8 @@ class Flow {
     }
     BreakFullLinesAside(unfinished);
   }
-  // The same with the last `unfinished` bytes set aside.
+  // BreakFullLines(false) as if the last `unfinished` bytes (a code point cut short, or a
+  // cluster a later part may make wide) were not yet said.
   [[gnu::noinline]] void BreakFullLinesAside(std::size_t unfinished);
   void WriteLine(const flow::Split& split, bool justify);
   void EndParagraph();

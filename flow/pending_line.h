@@ -3,6 +3,7 @@
 // sequences, which take no column.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -184,6 +185,7 @@ class PendingLine {
     tail_wide_ = false;
     char* const out = bytes_.ExtendInRoom(join + count);
     // The join of one or two blanks, without a fill.
+    assert(join <= 2);
     if (join > 0) out[0] = out[join - 1] = ' ';
     FlatBuffer<char>::template CopyFewOf<kLeast, kMost>(out + join, word, count);
   }
