@@ -93,15 +93,18 @@ void FlowSink::Verbatim(std::string_view line) {
   out_.Append("\n");
 }
 
+bool FlowSink::LeadIsEngines(bool first) const {
+  return (first ? first_blank_ : rest_blank_) && indent_.empty();
+}
+
 bool FlowSink::AsWritten(std::string_view line, bool first) const {
   const std::string_view lead = first ? first_lead_ : rest_lead_;
-  return (first ? first_blank_ : rest_blank_) && indent_.empty() && line.size() > lead.size() + 1 &&
-         line.starts_with(lead);
+  return LeadIsEngines(first) && line.size() > lead.size() + 1 && line.starts_with(lead);
 }
 
 char* FlowSink::Room(std::size_t bytes) {
   // Where a line may go out as the engine writes it, it is written in place.
-  return (lines_ == 0 ? first_blank_ : rest_blank_) && indent_.empty() ? out_.Room(bytes) : nullptr;
+  return LeadIsEngines(lines_ == 0) ? out_.Room(bytes) : nullptr;
 }
 
 void FlowSink::Written(std::string_view line) {

@@ -43,6 +43,8 @@ class FlowSink final : public ParagraphSink, private flow::LineSink {
   // Most lines are written by the engine into the output itself.
   char* Room(std::size_t bytes) override;
   void Written(std::string_view line) override;
+  // The lead of the first or a later line is the engine's own blanks, with no indent in front.
+  bool LeadIsEngines(bool first) const;
   // Whether the engine's line, the paragraph's first or not, goes out as it is.
   bool AsWritten(std::string_view line, bool first) const;
 
