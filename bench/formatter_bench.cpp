@@ -26,7 +26,9 @@ class DroppingSayOb : public SayOb {
 struct Corpus {
   std::vector<Text> pieces;
   std::vector<std::uint8_t> words;  // for word-sized pieces, each one's index in kWords
-  std::vector<bool> ends_paragraph;
+  // The index after each paragraph's last piece, the one that goes to SayLn: the loops
+  // spend no more than a compare on each piece, so that what they time is the formatter.
+  std::vector<std::size_t> paragraph_ends;
   std::int64_t bytes = 0;
 };
 
@@ -51,7 +53,7 @@ Corpus MakeCorpus(bool line_sized) {
   std::string line;
   auto emit = [&](const std::string& s, bool last) {
     c.pieces.push_back(Text(std::string_view(s)));
-    c.ends_paragraph.push_back(last);
+    if (last) c.paragraph_ends.push_back(c.pieces.size());
     c.bytes += static_cast<std::int64_t>(s.size());
   };
   while (c.bytes < (1 << 20)) {
@@ -79,24 +81,21 @@ Corpus MakeCorpus(bool line_sized) {
 // The timed loops, each a function of its own so that a profiler can count them alone
 // (callgrind --toggle-collect='orato::(anonymous namespace)::Say*Pieces*').
 [[gnu::noinline]] void SayPieces(SayOb& f, const Corpus& corpus) {
-  for (std::size_t i = 0; i < corpus.pieces.size(); ++i) {
-    if (corpus.ends_paragraph[i]) {
-      f.SayLn(corpus.pieces[i]);
-    } else {
-      f.Say(corpus.pieces[i]);
-    }
+  const Text* const pieces = corpus.pieces.data();
+  std::size_t i = 0;
+  for (const std::size_t end : corpus.paragraph_ends) {
+    for (; i + 1 < end; ++i) f.Say(pieces[i]);
+    f.SayLn(pieces[i++]);
   }
 }
 
 [[gnu::noinline]] void SayMadePieces(SayOb& f, const Corpus& corpus,
                                      const std::string_view* vocabulary) {
-  for (std::size_t i = 0; i < corpus.words.size(); ++i) {
-    const Text word(vocabulary[corpus.words[i]]);
-    if (corpus.ends_paragraph[i]) {
-      f.SayLn(word);
-    } else {
-      f.Say(word);
-    }
+  const std::uint8_t* const words = corpus.words.data();
+  std::size_t i = 0;
+  for (const std::size_t end : corpus.paragraph_ends) {
+    for (; i + 1 < end; ++i) f.Say(Text(vocabulary[words[i]]));
+    f.SayLn(Text(vocabulary[words[i++]]));
   }
 }
 
