@@ -78,15 +78,18 @@ void Run(benchmark::State& state, const std::vector<std::string>& pieces, bool j
   std::size_t out = 0;
   Flow flow([&out](std::string_view line) { out += line.size(); },
             {.width = 70, .indent = 2, .justify = justify});
+  // A paragraph every forty pieces or so: the fortieth of each forty ends one. Counted in
+  // blocks of forty, so that the loop's own work stays small beside the engine's.
+  const std::string* const first = pieces.data();
+  const std::string* const last = first + pieces.size();
+  const std::size_t whole = pieces.size() / 40 * 40;
   for (auto _ : state) {
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      // A paragraph every forty pieces or so.
-      if (i % 40 == 39) {
-        flow.SayLn(pieces[i]);
-      } else {
-        flow.Say(pieces[i]);
-      }
+    const std::string* p = first;
+    for (const std::string* const block_end = first + whole; p != block_end;) {
+      for (const std::string* const lead_end = p + 39; p != lead_end; ++p) flow.Say(*p);
+      flow.SayLn(*p++);
     }
+    for (; p != last; ++p) flow.Say(*p);
     flow.Flush();
     benchmark::DoNotOptimize(out);
   }
