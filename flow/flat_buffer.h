@@ -22,54 +22,53 @@ class FlatBuffer {
   FlatBuffer(const FlatBuffer& other) { *this = other; }
   FlatBuffer& operator=(const FlatBuffer& other) {
     if (this == &other) return *this;
-    head_ = 0;
-    end_ = 0;
+    head_ = end_ = store_.get();
     if (!other.empty()) std::memcpy(Extend(other.size()), other.data(), other.size() * sizeof(T));
     return *this;
   }
   FlatBuffer(FlatBuffer&& other) noexcept { *this = std::move(other); }
   FlatBuffer& operator=(FlatBuffer&& other) noexcept {
     store_ = std::move(other.store_);
-    capacity_ = other.capacity_;
     head_ = other.head_;
     end_ = other.end_;
-    other.capacity_ = other.head_ = other.end_ = 0;
+    limit_ = other.limit_;
+    other.head_ = other.end_ = other.limit_ = nullptr;
     return *this;
   }
 
-  T* data() noexcept { return store_.get() + head_; }
-  const T* data() const noexcept { return store_.get() + head_; }
-  std::size_t size() const noexcept { return end_ - head_; }
+  T* data() noexcept { return head_; }
+  const T* data() const noexcept { return head_; }
+  std::size_t size() const noexcept { return static_cast<std::size_t>(end_ - head_); }
   bool empty() const noexcept { return end_ == head_; }
-  T& operator[](std::size_t i) noexcept { return data()[i]; }
-  const T& operator[](std::size_t i) const noexcept { return data()[i]; }
-  T& back() noexcept { return store_[end_ - 1]; }
-  std::span<T> Span() noexcept { return {data(), size()}; }
-  std::span<const T> Span() const noexcept { return {data(), size()}; }
+  T& operator[](std::size_t i) noexcept { return head_[i]; }
+  const T& operator[](std::size_t i) const noexcept { return head_[i]; }
+  T& back() noexcept { return end_[-1]; }
+  std::span<T> Span() noexcept { return {head_, size()}; }
+  std::span<const T> Span() const noexcept { return {head_, size()}; }
   // Values that may be read from data() on: the live ones and those past them, which hold
   // no set value but at least kReadPastBytes, so that a reader may take whole blocks.
   std::size_t Readable() const noexcept {
-    return store_ != nullptr ? capacity_ + kReadPast - head_ : 0;
+    return store_ != nullptr ? static_cast<std::size_t>(limit_ - head_) + kReadPast : 0;
   }
   static constexpr std::size_t kReadPastBytes = 16;
 
   // n more values at the end, not yet set: the caller writes them.
   T* Extend(std::size_t n) {
-    if (capacity_ - end_ < n) MakeRoom(n);
-    T* const at = store_.get() + end_;
-    end_ += n;
-    return at;
+    if (Room() < n) MakeRoom(n);
+    return ExtendInRoom(n);
   }
   T& Push() { return *Extend(1); }
   // The room for values past the end before any is moved or the store grows.
-  std::size_t Room() const noexcept { return capacity_ - end_; }
+  std::size_t Room() const noexcept { return static_cast<std::size_t>(limit_ - end_); }
+  // Room() > 0, in one compare.
+  bool HasRoom() const noexcept { return end_ != limit_; }
   void Reserve(std::size_t n) {
-    if (capacity_ - end_ < n) MakeRoom(n);
+    if (Room() < n) MakeRoom(n);
   }
   // Extend where Room() holds n at least: no test for it.
   T* ExtendInRoom(std::size_t n) noexcept {
-    T* const at = store_.get() + end_;
-    end_ += n;
+    T* const at = end_;
+    end_ = at + n;
     return at;
   }
   void Append(const T* values, std::size_t n) { CopyFew(Extend(n), values, n); }
@@ -78,9 +77,9 @@ class FlatBuffer {
   void DropBack(std::size_t n) noexcept { end_ -= n; }
   void DropFront(std::size_t n) noexcept {
     head_ += n;
-    if (head_ == end_) head_ = end_ = 0;
+    if (head_ == end_) head_ = end_ = store_.get();
   }
-  void Clear() noexcept { head_ = end_ = 0; }
+  void Clear() noexcept { head_ = end_ = store_.get(); }
 
   // The copy of a few values, inlined: most pieces are a word of a few bytes, for which a
   // library call costs more than the copy. Up to 64 bytes without a call: blocks of 16, the
@@ -145,26 +144,28 @@ class FlatBuffer {
     if (n > std::size_t(-1) / sizeof(T) - live) {
       throw std::length_error("orato::flow: text too long");
     }
-    if (head_ > 0 && live + n <= capacity_ / 2) {
-      std::memmove(store_.get(), data(), live * sizeof(T));
+    const auto capacity_now = static_cast<std::size_t>(limit_ - store_.get());
+    if (head_ != store_.get() && live + n <= capacity_now / 2) {
+      std::memmove(store_.get(), head_, live * sizeof(T));
     } else {
-      std::size_t capacity = capacity_ < 64 ? 64 : 2 * capacity_;
+      std::size_t capacity = capacity_now < 64 ? 64 : 2 * capacity_now;
       if (capacity < live + n) capacity = live + n;
       auto store = std::make_unique_for_overwrite<T[]>(capacity + kReadPast);
-      if (live > 0) std::memcpy(store.get(), data(), live * sizeof(T));
+      if (live > 0) std::memcpy(store.get(), head_, live * sizeof(T));
       store_ = std::move(store);
-      capacity_ = capacity;
+      limit_ = store_.get() + capacity;
     }
-    head_ = 0;
-    end_ = live;
+    head_ = store_.get();
+    end_ = head_ + live;
   }
 
   static constexpr std::size_t kReadPast = (kReadPastBytes + sizeof(T) - 1) / sizeof(T);
 
-  std::unique_ptr<T[]> store_;  // capacity_ values and kReadPast more
-  std::size_t capacity_ = 0;
-  std::size_t head_ = 0;  // the values before it are gone
-  std::size_t end_ = 0;
+  // Pointers, not indexes, so that an append finds its place without adding to the store.
+  std::unique_ptr<T[]> store_;  // up to limit_, and kReadPast more
+  T* head_ = nullptr;           // the values before it are gone
+  T* end_ = nullptr;
+  T* limit_ = nullptr;
 };
 
 }  // namespace orato::flow

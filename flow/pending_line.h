@@ -150,7 +150,7 @@ class PendingLine {
   // Whether AddJoinedWordInRoom of a word of `bytes` bytes with its join has the room it
   // needs, and the room made.
   bool RoomForWord(std::size_t bytes) const noexcept {
-    return bytes_.Room() >= bytes && gaps_.Room() > 0 && piece_starts_.Room() > 0;
+    return bytes_.Room() >= bytes && gaps_.HasRoom() && piece_starts_.HasRoom();
   }
   void MakeRoomForWord(std::size_t bytes) {
     bytes_.Reserve(bytes);
