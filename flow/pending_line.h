@@ -163,23 +163,21 @@ class PendingLine {
   template <std::size_t kLeast = 0, std::size_t kMost = static_cast<std::size_t>(-1)>
   [[gnu::always_inline]] void AddJoinedWordInRoom(std::size_t join, const char* word,
                                                   std::size_t count) noexcept {
-    // The counts first: a store of the bytes may alias them, which would make each read
-    // again after it.
+    // Each count read where it is needed, after stores that may alias it: read once ahead,
+    // they would all be held in registers across the stores, more than there are.
     const std::size_t base = bytes_.size();
-    const std::size_t columns = columns_;
-    const std::size_t positions = positions_;
     if (join > 0) {
       Gap& g = *gaps_.ExtendInRoom(1);
       g.offset = base;
       g.blanks = join;
-      g.column = columns;
-      g.position = positions;
+      g.column = columns_;
+      g.position = positions_;
     }
     PieceStart& p = *piece_starts_.ExtendInRoom(1);
     p.offset = base + join + gone_bytes_;
-    p.column = columns + join + gone_columns_;
-    columns_ = columns + join + count;
-    positions_ = positions + join + 2 + count;
+    p.column = columns_ + join + gone_columns_;
+    columns_ += join + count;
+    positions_ += join + 2 + count;
     open_ = base + join + count - 1;
     open_columns_ = 1;
     tail_wide_ = false;
