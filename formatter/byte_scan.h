@@ -356,6 +356,20 @@ ORATO_BLOCK_OP std::uint64_t ByteWord(const std::uint8_t* bytes, int from, int l
   return m & ((std::uint64_t{1} << left) - 1);
 }
 
+// ByteWord reading the 64 bytes from index from whatever length is: they must be
+// readable. No loop and no test of the length but the mask's.
+template <class B = Blocks>
+ORATO_BLOCK_OP std::uint64_t ByteWordInBlocks(const std::uint8_t* bytes, int from, int length,
+                                              std::uint8_t value) noexcept {
+  const std::uint64_t m = std::uint64_t{B::Equal(bytes + from, value)} |
+                          std::uint64_t{B::Equal(bytes + from + 16, value)} << 16 |
+                          std::uint64_t{B::Equal(bytes + from + 32, value)} << 32 |
+                          std::uint64_t{B::Equal(bytes + from + 48, value)} << 48;
+  const int left = length - from;
+  if (left >= 64) return m;
+  return left <= 0 ? 0 : m & ((std::uint64_t{1} << left) - 1);
+}
+
 // The last run of blanks (0x20s that follow no marker) among positions e - 15 to e of a
 // text of length bytes, by the positions of its last blank and of its first, the first -1
 // where the run may begin before those positions. Both -1 when there is no blank there, or
@@ -434,6 +448,13 @@ inline void CopyBlocksFromOne(std::uint8_t* to, const std::uint8_t* from, int n)
     std::memcpy(to + i, from + i, kBlockBytes);
     i += kBlockBytes;
   } while (i < n);
+}
+
+// CopyBlocks that copies the first two blocks whatever n is: a stretch of up to 32 bytes,
+// most gaps between a line's words, then goes without a test that varies with its length.
+inline void CopyBlocksFromTwo(std::uint8_t* to, const std::uint8_t* from, int n) noexcept {
+  std::memcpy(to, from, 2 * kBlockBytes);
+  for (int i = 2 * kBlockBytes; i < n; i += kBlockBytes) std::memcpy(to + i, from + i, kBlockBytes);
 }
 
 // Copies the first n bytes of one text's bytes to another's, in whole blocks where both

@@ -19,9 +19,9 @@
 namespace orato {
 namespace {
 
-// Lines up to this length can be read and written in whole blocks inside a text.
-constexpr int kBlockSafeLength = Text::kCapacity - kBlockBytes;
-// A working copy of a line, with room behind it for whole blocks.
+// Lines up to this length can be read and written two blocks at a time inside a text.
+constexpr int kBlockSafeLength = Text::kCapacity - 2 * kBlockBytes;
+// A working copy of a line, with room behind it for two blocks.
 constexpr int kScratchBytes = Text::kCapacity + 2 * kBlockBytes;
 
 // Where a line's blanks are: bit i of word k stands for the byte at index 64 k + i. Bits
@@ -29,15 +29,22 @@ constexpr int kScratchBytes = Text::kCapacity + 2 * kBlockBytes;
 // are looked for only when its effective width is asked for, which the caller mostly knows.
 struct LineMap {
   static constexpr int kWords = (Text::kCapacity + 63) / 64;
+  static constexpr int kShort = 128;
   std::uint64_t blanks[kWords + 1];
   const std::uint8_t* bytes = nullptr;
   int length = 0;
 
-  // Of the first n bytes at line, which must be readable up to 15 past n and stay as they
-  // are while the map is used.
+  // Of the first n bytes at line, which must be readable up to 15 past n and at least up
+  // to kShort, and stay as they are while the map is used.
   void Map(const std::uint8_t* line, int n) noexcept {
     bytes = line;
     length = n;
+    if (n <= kShort) {  // most lines: two words, read straight through
+      blanks[0] = ByteWordInBlocks(line, 0, n, kBlankByte);
+      blanks[1] = ByteWordInBlocks(line, 64, n, kBlankByte);
+      blanks[2] = 0;
+      return;
+    }
     int k = 0;
     for (; k * 64 < n; ++k) blanks[k] = ByteWord(line, k * 64, n, kBlankByte);
     blanks[k] = 0;
@@ -68,16 +75,24 @@ struct LineMap {
   // The indexes of the blanks, ascending, into `at`; gives their count.
   int Blanks(std::uint8_t* at) const noexcept {
     std::uint8_t* out = at;
-    for (int k = 0; k * 64 < length; ++k) {
-      for (std::uint64_t bits = blanks[k]; bits != 0; bits &= bits - 1)
-        *out++ = static_cast<std::uint8_t>(k * 64 + std::countr_zero(bits));
+    // Those of a word, from the index of its bit 0.
+    auto word = [&out](std::uint64_t bits, int base) {
+      for (; bits != 0; bits &= bits - 1)
+        *out++ = static_cast<std::uint8_t>(base + std::countr_zero(bits));
+    };
+    if (length <= kShort) {  // the two words of Map's straight way, each from a fixed index
+      word(blanks[0], 0);
+      word(blanks[1], 64);
+    } else {
+      for (int k = 0; k * 64 < length; ++k) word(blanks[k], k * 64);
     }
     return static_cast<int>(out - at);
   }
 };
 
 // The line at from widened into `to` by a blank in front of each of the blanks at the
-// ascending indexes given in turn, each stretch between them copied in blocks. Finish
+// ascending indexes given in turn, each stretch between them copied in blocks, two at
+// least, which leaves out the copy's test for most of the gaps between words. Finish
 // sets the 16 bytes after the line, so that the result can be read in blocks in turn.
 struct Widening {
   const std::uint8_t* from;
@@ -86,13 +101,13 @@ struct Widening {
   int done = 0;
 
   void InsertBefore(int blank) noexcept {
-    CopyBlocksFromOne(out, from + done, blank - done);
+    CopyBlocksFromTwo(out, from + done, blank - done);
     out += blank - done;
     *out++ = kBlankByte;
     done = blank;
   }
   void Finish(int length) noexcept {
-    CopyBlocksFromOne(out, from + done, length - done);
+    CopyBlocksFromTwo(out, from + done, length - done);
     std::memset(out + (length - done), 0, kBlockBytes);
   }
 };
@@ -149,7 +164,7 @@ void SayOb::JustifyInto(const std::uint8_t* from, int length, int width, Text& t
   alignas(kBlockBytes) std::uint8_t line[2][kScratchBytes];
   if (justify_ && length > kBlockSafeLength) {
     std::memcpy(line[1], from, static_cast<std::size_t>(length));
-    std::memset(line[1] + length, 0, kBlockBytes);
+    std::memset(line[1] + length, 0, 2 * kBlockBytes);
     from = line[1];
   }
   if (justify_) {

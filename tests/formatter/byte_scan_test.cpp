@@ -71,6 +71,9 @@ void CheckAgainstMeaning(const char* set) {
           for (int i = 0; i < 64; i += kBlockBytes)
             word |= std::uint64_t{MeantMask(bytes, block + i, length, v)} << i;
           ASSERT_EQ(ByteWord<B>(bytes, block, length, v), word) << set << " " << length;
+          if (block + 64 <= static_cast<int>(sizeof s.b)) {
+            ASSERT_EQ(ByteWordInBlocks<B>(bytes, block, length, v), word) << set << " " << length;
+          }
         }
         // FindByte from block to length.
         int first = -1;
