@@ -671,12 +671,13 @@ void Flow::BreakFullLines(bool paragraph_ends) {
 }
 
 void Flow::WriteLine(const flow::Split& split, bool justify) {
-  const flow::Widening widening = justify
-                                      ? justifier_.Plan(pending_.Gaps().first(split.line_gaps),
-                                                        split.line_columns, LineWidth(), forward_)
-                                      : flow::Widening{};
   const flow::LineLead lead{lines_ == 0 ? lead_first_ : lead_other_, lead_empty_};
-  flow::RenderLine(pending_, split, widening, lead, options_.colour, line_style_, *sink_, line_);
+  if (justify) {
+    flow::RenderJustified(pending_, split, LineWidth(), forward_, justifier_, lead, options_.colour,
+                          line_style_, *sink_, line_);
+  } else {
+    flow::RenderLine(pending_, split, {}, lead, options_.colour, line_style_, *sink_, line_);
+  }
   ++lines_;
   line_width_ = line_widths_[1];
 }

@@ -164,6 +164,7 @@ Widening Justifier::JustifyBlankByBlank(std::span<const Gap> gaps, std::size_t c
 
 void Justifier::Grow(std::size_t gaps) {
   extra_.resize(gaps);
+  room_ = gaps;
 }
 
 Widening Justifier::Passes(std::span<const Gap> gaps, std::span<std::size_t> extra,

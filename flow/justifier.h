@@ -37,22 +37,30 @@ struct SmallShare {
 // Forward, the gaps up to gap k get SmallShare's count of the blanks met up to k's last, L.
 // Backward, those from gap k on get that of the g - L' met from the right, L' the blanks in
 // front of k: read from the left, that is the difference of -Of(g - L) at the two ends,
-// and -floor(y / 2^32) = floor((2^32 - 1 - y) / 2^32), linear in L again. So each read is
-// floor((L step + base) / 2^32) less the one before, base lifted by whole 2^32 backward to
-// keep it from going below 0, which the difference does not see.
+// and -floor(y / 2^32) = floor((2^32 - 1 - y) / 2^32), linear in L again. So the blanks
+// added up to gap k's end are floor((L step + start) / 2^32), less those at L = 0; start
+// is taken below 2^32, as whole 2^32 in it (which backward would keep it from going below
+// 0) are not seen by the difference, and then those at L = 0 are none.
+struct ShareSum {
+  std::uint64_t step = 0;
+  std::uint64_t start = 0;
+};
+inline ShareSum OnePassSum(std::size_t n, std::size_t g, bool forward) noexcept {
+  constexpr std::uint64_t kLowHalf = (std::uint64_t{1} << 32) - 1;
+  const SmallShare share(n, g - 1 - n, g);
+  if (forward) return {share.step, share.base & kLowHalf};
+  const std::uint64_t all = g * share.step + share.base;  // Of(g), scaled
+  return {share.step, ~all & kLowHalf};
+}
+
+// OnePassSum read gap by gap.
 class PassShares {
  public:
   PassShares() = default;
   PassShares(std::size_t n, std::size_t g, bool forward) noexcept : active_(true) {
-    const SmallShare share(n, g - 1 - n, g);
-    step_ = share.step;
-    if (forward) {
-      scaled_ = share.base;
-    } else {
-      const std::uint64_t all = g * share.step + share.base;  // Of(g), scaled
-      scaled_ = (((all >> 32) + 1) << 32) + ((std::uint64_t{1} << 32) - 1) - all;
-    }
-    given_ = scaled_ >> 32;
+    const ShareSum sum = OnePassSum(n, g, forward);
+    step_ = sum.step;
+    scaled_ = sum.start;
   }
   bool Active() const noexcept { return active_; }
   // The blanks added to the next gap, which has `blanks`.
@@ -66,7 +74,7 @@ class PassShares {
 
  private:
   std::uint64_t step_ = 0;
-  std::uint64_t scaled_ = 0;  // L step + base, L the blanks read
+  std::uint64_t scaled_ = 0;  // L step + start, L the blanks read
   std::uint64_t given_ = 0;   // its top half
   bool active_ = false;
 };
@@ -80,13 +88,14 @@ struct Widening {
 };
 
 // The common line in one go: no paragraph indent in front and fewer blanks to add than it
-// has, so that a single whole pass takes it to the width. Inactive where that is not so.
-inline PassShares OnePass(std::span<const Gap> gaps, std::size_t n, bool forward) noexcept {
+// has, so that a single whole pass takes it to the width. Its blanks, or 0 where that is
+// not so.
+inline std::size_t OnePassBlanks(std::span<const Gap> gaps, std::size_t n) noexcept {
   const Gap* const gap = gaps.data();
   const std::size_t count = gaps.size();
   // The passes' test for the paragraph indent, with nothing added yet.
   for (std::size_t k = 0; k < count && 1 + gap[k].position <= 3; ++k) {
-    if (gap[k].blanks >= 5) return {};
+    if (gap[k].blanks >= 5) return 0;
   }
   // Four gaps a turn: the loop's own count and test were most of its cost.
   std::size_t g = 0;
@@ -95,8 +104,8 @@ inline PassShares OnePass(std::span<const Gap> gaps, std::size_t n, bool forward
     g += gap[k].blanks + gap[k + 1].blanks + gap[k + 2].blanks + gap[k + 3].blanks;
   }
   for (; k < count; ++k) g += gap[k].blanks;
-  if (n >= g || g >= kSmallBlanks) return {};
-  return PassShares(n, g, forward);
+  if (n >= g || g >= kSmallBlanks) return 0;
+  return g;
 }
 
 class Justifier {
@@ -111,6 +120,17 @@ class Justifier {
   // The same, but a line that one pass takes to the width, the common one, gets shares to
   // read gap by gap in place of per_gap.
   Widening Plan(std::span<const Gap> gaps, std::size_t columns, std::size_t width, bool& forward);
+  // Plan in two steps, for a writer that takes the common line its own way: the blanks of
+  // a line that one pass takes to the width (OnePassBlanks; forward flipped), and 0,
+  // nothing changed, for any other line; which PassesPlan then plans.
+  std::size_t OnePassPlan(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
+                          bool& forward);
+  Widening PassesPlan(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
+                      bool& forward) {
+    const std::span<std::size_t> extra = Room(gaps.size());
+    if (columns >= width || gaps.empty()) return {};
+    return Passes(gaps, extra, columns, width, forward, true);
+  }
   // The same, every pass blank by blank: the plain rule that Justify's whole-pass
   // arithmetic is held to.
   Widening JustifyBlankByBlank(std::span<const Gap> gaps, std::size_t columns, std::size_t width,
@@ -120,7 +140,7 @@ class Justifier {
   // extra_ as long as gaps, grown if need be: never shrunk, so that nothing is allocated
   // once a call has seen the most gaps.
   std::span<std::size_t> Room(std::size_t gaps) {
-    if (extra_.size() < gaps) Grow(gaps);
+    if (room_ < gaps) Grow(gaps);
     return {extra_.data(), gaps};
   }
   // Out of line, so that Room's test stays small where it is inlined.
@@ -130,21 +150,30 @@ class Justifier {
                   std::size_t width, bool& forward, bool whole_passes);
 
   std::vector<std::size_t> extra_;
+  std::size_t room_ = 0;  // extra_.size(), kept where a test reads it at once
 };
 
 // Inlined, as a line's writer asks for it with every line and the common line takes a
 // few steps.
+[[gnu::always_inline]] inline std::size_t Justifier::OnePassPlan(std::span<const Gap> gaps,
+                                                                 std::size_t columns,
+                                                                 std::size_t width, bool& forward) {
+  // Sized here too, so that a line of many gaps that this plan takes leaves the others
+  // nothing to allocate.
+  Room(gaps.size());
+  if (columns >= width || gaps.empty()) return 0;
+  const std::size_t g = OnePassBlanks(gaps, width - columns);
+  if (g != 0) forward = !forward;
+  return g;
+}
+
 [[gnu::always_inline]] inline Widening Justifier::Plan(std::span<const Gap> gaps,
                                                        std::size_t columns, std::size_t width,
                                                        bool& forward) {
-  const std::span<std::size_t> extra = Room(gaps.size());
-  if (columns >= width || gaps.empty()) return {};
-  const PassShares shares = OnePass(gaps, width - columns, forward);
-  if (shares.Active()) {
-    forward = !forward;
-    return {{}, width - columns, shares};
-  }
-  return Passes(gaps, extra, columns, width, forward, true);
+  const bool pass_forward = forward;
+  const std::size_t g = OnePassPlan(gaps, columns, width, forward);
+  if (g == 0) return PassesPlan(gaps, columns, width, forward);
+  return {{}, width - columns, PassShares(width - columns, g, pass_forward)};
 }
 
 }  // namespace orato::flow

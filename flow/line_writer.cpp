@@ -128,6 +128,50 @@ void PutLine(LineSink& sink, std::string& spare, std::size_t need, Put put) {
   }
 }
 
+// The run whose first block PutShared stored, past that block, and the blanks added in
+// front of it past the block of blanks stored there: a word or a widening longer than a
+// block, the rare case.
+[[gnu::noinline]] void FinishRun(char* blanks_at, std::size_t blanks, const char* from,
+                                 std::size_t bytes) noexcept {
+  if (bytes > kBlockBytes) {
+    CopyBlocks(reinterpret_cast<std::uint8_t*>(blanks_at + blanks + kBlockBytes),
+               reinterpret_cast<const std::uint8_t*>(from + kBlockBytes),
+               static_cast<int>(bytes - kBlockBytes));
+  }
+  if (blanks > kBlockBytes) std::memset(blanks_at, ' ', blanks);
+}
+
+// PutWidened in blocks for one pass's shares, the sum kept here: its top half is the blanks
+// added up to a gap's end, so each gap's blanks and the run after it land at their offset
+// plus that count, with no branch on where blanks go. A run longer than a block is found
+// by its length, and so is a widening as long: one pass adds at most a blank to each blank.
+char* PutShared(char* to, const char* from, const Gap* gap, std::size_t count, std::size_t end,
+                ShareSum shares) noexcept {
+  std::uint64_t sum = shares.start;
+  std::memcpy(to, from, kBlockBytes);
+  std::size_t at = 0;      // where the last run begins
+  std::size_t before = 0;  // blanks added in front of the gap it begins with
+  std::size_t upto = 0;    // and up to that gap's end
+  auto finish = [&](std::size_t cut) {
+    FinishRun(to + at + before, upto - before, from + at, cut - at);
+  };
+  for (const Gap* const last = gap + count; gap != last; ++gap) {
+    const std::size_t cut = gap->offset;
+    // at + a block rather than cut - at: no copy of cut to subtract from.
+    if (cut > at + kBlockBytes) [[unlikely]]
+      finish(cut);
+    sum += gap->blanks * shares.step;
+    before = upto;
+    upto = static_cast<std::size_t>(sum >> 32);
+    char* const at_cut = to + cut;
+    std::memset(at_cut + before, ' ', kBlockBytes);
+    std::memcpy(at_cut + upto, from + cut, kBlockBytes);
+    at = cut;
+  }
+  if (end > at + kBlockBytes) finish(end);
+  return to + end + upto;
+}
+
 // The line with no style and no escape: the bytes as they are, gaps widened.
 void RenderPlain(std::string_view bytes, std::size_t readable, std::span<const Gap> gaps,
                  std::size_t end, const Widening& widening, std::string_view lead, LineSink& sink,
@@ -258,19 +302,27 @@ char* PutStyled(char* to, const PendingLine& pending, std::span<const Gap> gaps,
 
 }  // namespace
 
+// The bytes of a line that are written, and its gaps among them: gaps at the very end,
+// and a break between wide characters there, are not.
+struct Written {
+  std::size_t end;
+  std::size_t gaps;
+};
+Written WrittenPart(std::span<const Gap> gaps, std::size_t end) noexcept {
+  std::size_t count = gaps.size();
+  while (count > 0 && gaps[count - 1].End() >= end) {
+    end = std::min(end, gaps[count - 1].offset);
+    --count;
+  }
+  return {end, count};
+}
+
 void RenderLine(const PendingLine& pending, const Split& split, const Widening& widening,
                 const LineLead& lead, bool colour, Style& running, LineSink& sink,
                 std::string& spare) {
   const auto gaps = pending.Gaps().first(split.line_gaps);
   const auto marks = pending.Marks().first(split.line_marks);
-
-  // Gaps at the very end, and a break between wide characters there, are not written.
-  std::size_t end = split.line_end;
-  std::size_t gap_count = gaps.size();
-  while (gap_count > 0 && gaps[gap_count - 1].End() >= end) {
-    end = std::min(end, gaps[gap_count - 1].offset);
-    --gap_count;
-  }
+  const auto [end, gap_count] = WrittenPart(gaps, split.line_end);
   const std::string_view lead_bytes = end > 0 ? lead.text : lead.trimmed;
   if (marks.empty() && (!colour || running.Plain())) {
     RenderPlain(pending.Bytes(), pending.ReadableBytes(), gaps.first(gap_count), end, widening,
@@ -279,6 +331,39 @@ void RenderLine(const PendingLine& pending, const Split& split, const Widening& 
   }
   RenderStyled(pending, gaps.first(gap_count), marks, end, widening, lead_bytes, colour, running,
                sink, spare);
+}
+
+void RenderJustified(const PendingLine& pending, const Split& split, std::size_t width,
+                     bool& forward, Justifier& justifier, const LineLead& lead, bool colour,
+                     Style& running, LineSink& sink, std::string& spare) {
+  const auto gaps = pending.Gaps().first(split.line_gaps);
+  const std::size_t columns = split.line_columns;
+  const bool pass_forward = forward;
+  const std::size_t blanks = justifier.OnePassPlan(gaps, columns, width, forward);
+  if (blanks == 0) {
+    RenderLine(pending, split, justifier.PassesPlan(gaps, columns, width, forward), lead, colour,
+               running, sink, spare);
+    return;
+  }
+  const std::size_t added = width - columns;
+  if (split.line_marks == 0 && (!colour || running.Plain())) {
+    // Not a structured binding: a lambda takes these, which some compilers refuse for one.
+    const Written written = WrittenPart(gaps, split.line_end);
+    const std::size_t end = written.end;
+    const std::size_t gap_count = written.gaps;
+    const char* const bytes = pending.Bytes().data();
+    if (end <= kMostBlockLine && pending.ReadableBytes() >= end + kBlockBytes) {
+      const std::string_view lead_bytes = end > 0 ? lead.text : lead.trimmed;
+      const std::size_t need = lead_bytes.size() + end + added + 1 + kRenderSlack;
+      const ShareSum sum = OnePassSum(added, blanks, pass_forward);
+      PutLine(sink, spare, need, [=](char* line) {
+        return PutShared(PutLead(line, lead_bytes), bytes, gaps.data(), gap_count, end, sum);
+      });
+      return;
+    }
+  }
+  RenderLine(pending, split, {{}, added, PassShares(added, blanks, pass_forward)}, lead, colour,
+             running, sink, spare);
 }
 
 }  // namespace orato::flow

@@ -124,5 +124,33 @@ TEST(EquivalenceTest, FlowWritesTheClassicLinesForGeneratedCalls) {
   EXPECT_GT(compared, kCases * 8 / 10);
 }
 
+// Runs that a line writer takes a block at a time, and more: words of 15 to 40 bytes, and
+// blanks inside a piece that justification widens by more than a block.
+TEST(EquivalenceTest, LongWordsAndWideGapsAsTheClassicLines) {
+  const std::string wide(20, ' ');
+  const std::string word = "abcdefghijklmnopqrstu";  // 21 bytes
+  const std::vector<std::vector<Call>> texts = {
+      {{Call::kSay, "a" + wide + "b" + wide + "c"},
+       {Call::kSay, "then some words to fill"},
+       {Call::kSay, "a line or two of it," + std::string(33, ' ') + "and a few more."},
+       {Call::kSayLn, ""}},
+      {{Call::kSay, word + " " + word + "x " + word + "xyz"},
+       {Call::kSay, "and short ones too"},
+       {Call::kSay, word.substr(0, 15) + wide + word.substr(0, 16) + " " + word + word},
+       {Call::kSayLn, "end."}},
+  };
+  for (const std::vector<Call>& calls : texts) {
+    for (const std::size_t width : {30, 41, 47, 60, 77}) {
+      for (const bool justify : {false, true}) {
+        const Case c{width, 2, justify, calls};
+        const std::vector<std::string> classic = ClassicLines(c);
+        ASSERT_FALSE(ClassicLineTooWide(c, classic));
+        EXPECT_EQ(FlowLines({.width = width, .indent = 2, .justify = justify}, calls), classic)
+            << "width " << width << ", justify " << justify;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orato::testing
