@@ -264,6 +264,31 @@ constexpr glyph::Plane BuildPlane() {
 
 constinit const glyph::Plane glyph::kPlane = BuildPlane();
 
+namespace {
+
+// The code points led by 0xE1 to 0xEF that stand alone, by lead, second and third byte, in
+// few steps of constant evaluation; an index of each its own is held to by a test.
+constexpr glyph::ThreeBytePlane BuildThreeBytePlane() {
+  glyph::ThreeBytePlane plane{};
+  for (std::uint32_t lead = 1; lead < 16; ++lead) {
+    for (std::uint32_t second = 0; second < 64; ++second) {
+      const std::uint8_t* const leaf =
+          kBuiltTable.leaves[kBuiltTable.block_leaf[lead << 4 | second >> 2]] + (second & 3) * 64;
+      const std::uint32_t word = (0xE0 | lead) | (0x80 | second) << 8 | 0x800000;
+      for (std::uint32_t third = 0; third < 64; ++third) {
+        if (glyph::StandsAlone(leaf[third])) {
+          plane.bits[glyph::ThreeByteIndex(word | third << 16)] = leaf[third];
+        }
+      }
+    }
+  }
+  return plane;
+}
+
+}  // namespace
+
+constinit const glyph::ThreeBytePlane glyph::kThreeBytePlane = BuildThreeBytePlane();
+
 Cluster MeasureCluster(const unsigned char* p, const unsigned char* end) noexcept {
   char32_t first = 0;
   const int first_length = Decode(p, end, first);

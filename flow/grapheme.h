@@ -136,28 +136,37 @@ constexpr bool NarrowLead(unsigned char b) noexcept {
   return static_cast<unsigned char>(b - kNarrowLeadFirst) <= kNarrowLeadLast - kNarrowLeadFirst;
 }
 
-// The bits of the code point whose three bytes are bits 8 to 31 of word, as the four bytes
-// from the one before it read it on a little-endian processor, when it is a well-formed one
-// led by 0xE1 to 0xEF (CJK, kana, Hangul, most symbols) that stands alone; 0 for any other.
-// At's common case without its tests for the others: the lead rules out the over-long forms,
-// and the surrogates, which it does not, hold no bits in the table.
-[[gnu::always_inline]] inline std::uint8_t ThreeByteAlone(std::uint32_t word) noexcept {
-  if ((word & 0xC0C0F000u) != 0x8080E000u || (word & 0x0F00u) == 0) return 0;
-  const std::uint8_t bits =
-      kPlane.bits[(word << 4 & 0xF000) | (word >> 10 & 0x0FC0) | (word >> 24 & 0x3F)];
-  return StandsAlone(bits) ? bits : 0;
+// The bits of each code point of three bytes led by 0xE1 to 0xEF (CJK, kana, Hangul, most
+// symbols) that stands alone, 0 for any other, by an index that a multiply makes of the
+// bits the three bytes hold: cheaper than putting the code point together.
+struct ThreeBytePlane {
+  std::uint8_t bits[0x10000];
+};
+extern const ThreeBytePlane kThreeBytePlane;
+
+// The bytes as the four from the lead on read them on a little-endian processor.
+inline constexpr std::uint32_t kThreeByteTagMask = 0x00C0C0F0;
+inline constexpr std::uint32_t kThreeByteTags = 0x008080E0;
+inline constexpr std::uint32_t kThreeBytePayload = 0x003F3F0F;
+inline constexpr std::uint32_t kThreeByteMultiplier = 0x01004400;
+
+// The index of the code point whose payload bits (lead, second, third) are those of word.
+constexpr std::size_t ThreeByteIndex(std::uint32_t word) noexcept {
+  return static_cast<std::uint32_t>((word & kThreeBytePayload) * kThreeByteMultiplier) >> 16;
 }
 
-// The same for the code point at p, with a byte before it.
+// The bits of the code point at p when it is one of those, else 0. Reads the byte after it
+// too, which must be readable. At's common case without its tests for the others: the lead
+// rules out the over-long forms, and the surrogates hold no bits.
 [[gnu::always_inline]] inline std::uint8_t ThreeByteAloneAt(const unsigned char* p) noexcept {
+  std::uint32_t word;
   if constexpr (std::endian::native == std::endian::little) {
-    std::uint32_t word;
-    std::memcpy(&word, p - 1, 4);
-    return ThreeByteAlone(word);
+    std::memcpy(&word, p, 4);
   } else {
-    return ThreeByteAlone(std::uint32_t{p[0]} << 8 | std::uint32_t{p[1]} << 16 |
-                          std::uint32_t{p[2]} << 24);
+    word = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
   }
+  if ((word & kThreeByteTagMask) != kThreeByteTags) return 0;
+  return kThreeBytePlane.bits[ThreeByteIndex(word)];
 }
 
 // The bits of a cluster, as a lone code point has them.

@@ -372,19 +372,33 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
           before = 0;
         }
       }
-      // Cluster by cluster, up to a blank or ASCII.
-      glyph::Read r = glyph::At(p, end);
+      // Cluster by cluster, up to a blank or ASCII. (The bytes' store has room past the
+      // text for the byte after a code point of three bytes read with it.)
+      glyph::Read r{3, 0};
+      if ((*p & 0xF0) == 0xE0 && end - p >= 3) r.bits = glyph::ThreeByteAloneAt(p);
+      if (r.bits == 0) r = glyph::At(p, end);
       for (;;) {
         if (r.length == 3 && glyph::StandsAlone(r.bits)) {
           // Code points of three bytes side by side that stand alone, each a cluster: CJK,
-          // kana and Hangul, read once and on the short way. (p + 6 stays inside the bytes'
-          // store, which has room past the text.)
+          // kana and Hangul, read once and on the short way, and the last of them too where
+          // ASCII, a blank or the end follows it.
           std::uint8_t now = r.bits;
-          for (std::uint8_t next; p + 6 <= end && (next = glyph::ThreeByteAloneAt(p + 3)) != 0;
-               p += 3, now = next) {
+          const unsigned char* q = p + 3;
+          for (std::uint8_t next; end - q >= 3 && (next = glyph::ThreeByteAloneAt(q)) != 0;
+               q += 3) {
             if ((before & now) != 0) push(p, 0);
             before = (now >> 1) & may_end;
             columns += now & glyph::kColumnsMask;
+            p = q;
+            now = next;
+          }
+          if (q == end || *q < 0x80) {
+            last = p;
+            bits = now;
+            if ((before & bits) != 0) push(last, 0);
+            columns += bits & glyph::kColumnsMask;
+            p = q;
+            break;
           }
           r.bits = now;
         }

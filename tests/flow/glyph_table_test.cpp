@@ -147,6 +147,34 @@ TEST(GlyphTableTest, ReadsEveryCodePointAsItsEncodingAndNothingIllFormed) {
   }
 }
 
+// The short way for three bytes, over every lead 0xE0 to 0xEF and every pair of bytes after
+// it: each well-formed sequence at an index of its own, read as At reads it where it stands
+// alone and led by 0xE1 on, and nothing else read at all.
+TEST(GlyphTableTest, ReadsThreeByteCodePointsThatStandAloneAsAtDoes) {
+  std::vector<bool> taken(sizeof flow::glyph::kThreeBytePlane.bits);
+  for (unsigned lead = 0xE0; lead <= 0xEF; ++lead) {
+    for (unsigned second = 0; second < 0x100; ++second) {
+      for (unsigned third = 0; third < 0x100; ++third) {
+        const unsigned char bytes[] = {static_cast<unsigned char>(lead),
+                                       static_cast<unsigned char>(second),
+                                       static_cast<unsigned char>(third), 'x'};
+        const bool formed = (second & 0xC0) == 0x80 && (third & 0xC0) == 0x80;
+        if (formed) {
+          const std::uint32_t word = lead | second << 8 | third << 16;
+          const std::size_t index = flow::glyph::ThreeByteIndex(word);
+          ASSERT_FALSE(taken[index]) << std::hex << lead << " " << second << " " << third;
+          taken[index] = true;
+        }
+        const flow::glyph::Read r = flow::glyph::At(bytes, bytes + 3);
+        const std::uint8_t want =
+            lead > 0xE0 && r.length == 3 && flow::glyph::StandsAlone(r.bits) ? r.bits : 0;
+        ASSERT_EQ(flow::glyph::ThreeByteAloneAt(bytes), want)
+            << std::hex << lead << " " << second << " " << third;
+      }
+    }
+  }
+}
+
 // The walk with utf8proc deciding every cluster.
 std::vector<flow::Cluster> MeasuredClusters(const std::string& text) {
   std::vector<flow::Cluster> out;
