@@ -96,19 +96,20 @@ struct LineMap {
 // sets the 16 bytes after the line, so that the result can be read in blocks in turn.
 struct Widening {
   const std::uint8_t* from;
-  std::uint8_t* to;
-  std::uint8_t* out = to;
-  int done = 0;
+  std::uint8_t* out;
+  const std::uint8_t* done = from;  // the first byte not yet copied
 
   void InsertBefore(int blank) noexcept {
-    CopyBlocksFromTwo(out, from + done, blank - done);
-    out += blank - done;
+    const int n = static_cast<int>(from + blank - done);
+    CopyBlocksFromTwo(out, done, n);
+    out += n;
     *out++ = kBlankByte;
-    done = blank;
+    done += n;
   }
   void Finish(int length) noexcept {
-    CopyBlocksFromTwo(out, from + done, length - done);
-    std::memset(out + (length - done), 0, kBlockBytes);
+    const int n = static_cast<int>(from + length - done);
+    CopyBlocksFromTwo(out, done, n);
+    std::memset(out + n, 0, kBlockBytes);
   }
 };
 
@@ -132,16 +133,18 @@ int Pass(const std::uint8_t* from, const LineMap& map, int w, std::uint8_t* to) 
     // Positions Start + 1 to the end, met in the order they stand: widened as they come.
     int met = counted;
     while (met < blanks && all[met] < start) ++met;
+    const std::uint8_t* const candidates = all + met;
     inserted = SpreadBlanks(g, needed, blanks - met,
-                            [&](int, int seen) { widening.InsertBefore(all[met + seen]); });
+                            [&](int, int seen) { widening.InsertBefore(candidates[seen]); });
   } else {
     // From the last position but one down to max(Start, 1); gathered from the back, then
     // widened front to back.
     std::uint8_t at[Text::kCapacity];
     const int last = blanks > counted && all[blanks - 1] == length - 1 ? blanks - 1 : blanks;
-    inserted = SpreadBlanks(g, needed, last - counted, [&](int j, int seen) {
-      at[Text::kCapacity - 1 - j] = all[last - 1 - seen];
-    });
+    const std::uint8_t* const candidates = all + last - 1;
+    std::uint8_t* const gathered = at + Text::kCapacity - 1;
+    inserted = SpreadBlanks(g, needed, last - counted,
+                            [&](int j, int seen) { gathered[-j] = candidates[-seen]; });
     for (int k = Text::kCapacity - inserted; k < Text::kCapacity; ++k) widening.InsertBefore(at[k]);
   }
   ForwardPass = !ForwardPass;
