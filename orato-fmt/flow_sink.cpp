@@ -54,8 +54,6 @@ void FlowSink::Begin(const ParagraphShape& shape) {
   // The engine leaves room for the leads with blanks, which Line replaces by them.
   first_lead_ = shape.first.text;
   rest_lead_ = shape.rest.text;
-  first_blank_ = OnlyBlanks(first_lead_, shape.first.columns);
-  rest_blank_ = OnlyBlanks(rest_lead_, shape.rest.columns);
   first_columns_ = shape.first.columns;
   rest_columns_ = shape.rest.columns;
   lines_ = 0;
@@ -64,6 +62,12 @@ void FlowSink::Begin(const ParagraphShape& shape) {
   if (options.first_line_indent != first_columns_ || options.hanging_indent != rest_columns_) {
     flow_.SetIndents(first_columns_, rest_columns_);
   }
+  // The engine leaves a column for the text: a deeper indent is not all its own blanks.
+  const std::size_t inside = std::max<std::size_t>(settings_.width, 1) - 1;
+  as_engines_[0] =
+      indent_.empty() && OnlyBlanks(first_lead_, first_columns_) && first_columns_ <= inside;
+  as_engines_[1] =
+      indent_.empty() && OnlyBlanks(rest_lead_, rest_columns_) && rest_columns_ <= inside;
 }
 
 void FlowSink::Text(std::string_view text) {
@@ -93,18 +97,9 @@ void FlowSink::Verbatim(std::string_view line) {
   out_.Append("\n");
 }
 
-bool FlowSink::LeadIsEngines(bool first) const {
-  return (first ? first_blank_ : rest_blank_) && indent_.empty();
-}
-
-bool FlowSink::AsWritten(std::string_view line, bool first) const {
-  const std::string_view lead = first ? first_lead_ : rest_lead_;
-  return LeadIsEngines(first) && line.size() > lead.size() + 1 && line.starts_with(lead);
-}
-
 char* FlowSink::Room(std::size_t bytes) {
   // Where a line may go out as the engine writes it, it is written in place.
-  return LeadIsEngines(lines_ == 0) ? out_.Room(bytes) : nullptr;
+  return as_engines_[lines_ == 0 ? 0 : 1] ? out_.Room(bytes) : nullptr;
 }
 
 void FlowSink::Written(std::string_view line) {

@@ -43,10 +43,13 @@ class FlowSink final : public ParagraphSink, private flow::LineSink {
   // Most lines are written by the engine into the output itself.
   char* Room(std::size_t bytes) override;
   void Written(std::string_view line) override;
-  // The lead of the first or a later line is the engine's own blanks, with no indent in front.
-  bool LeadIsEngines(bool first) const;
-  // Whether the engine's line, the paragraph's first or not, goes out as it is.
-  bool AsWritten(std::string_view line, bool first) const;
+  // Whether the engine's line, the paragraph's first or not, goes out as it is: one that
+  // begins with the lead, which is the engine's own blanks. A line the engine begins
+  // otherwise, with no text or only escapes, begins with no blank.
+  bool AsWritten(std::string_view line, bool first) const {
+    const std::size_t lead = (first ? first_lead_ : rest_lead_).size();
+    return as_engines_[first ? 0 : 1] && line.size() > lead + 1 && (lead == 0 || line[0] == ' ');
+  }
 
   FlowSinkSettings settings_;
   OutputBuffer& out_;
@@ -56,8 +59,9 @@ class FlowSink final : public ParagraphSink, private flow::LineSink {
   std::string_view rest_lead_;
   std::size_t first_columns_ = 0;
   std::size_t rest_columns_ = 0;
-  bool first_blank_ = false;  // a lead of blanks alone, as the engine leaves room for it
-  bool rest_blank_ = false;
+  // The first and the later lines' leads are the blanks the engine writes in front of
+  // them, with no indent before: its lines go out as they are.
+  bool as_engines_[2] = {};
   std::size_t lines_ = 0;  // of the paragraph written
   WordSpacer spacer_;
   std::string kept_;

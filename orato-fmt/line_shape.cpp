@@ -15,8 +15,9 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-constexpr std::string_view kBullet = "\xe2\x80\xa2";  // U+2022, one column
-constexpr std::size_t kMaxEnumeratorDigits = 3;       // a year that begins a line is no item
+using shape_detail::kBullet;
+using shape_detail::OrdinaryTextAt;
+constexpr std::size_t kMaxEnumeratorDigits = 3;  // a year that begins a line is no item
 
 class Reader {
  public:
@@ -194,26 +195,6 @@ void ReadPlainShape(std::string_view line, const ShapeRules& rules, bool* in_c_c
   s->hang_columns = LeadColumns(s->hang);
 }
 
-// Bytes that may begin a leader, a list marker or a line kept as it is, after the
-// indentation: a line whose text begins with any other is read by ReadOrdinaryLine.
-constexpr std::array<bool, 256> kMayLead = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0; c <= ' '; ++c) t[c] = true;  // control bytes, the page breaks among them
-  for (const char c : std::string_view("/*>#;%-+")) t[static_cast<unsigned char>(c)] = true;
-  for (int c = '0'; c <= '9'; ++c) t[c] = true;
-  t[static_cast<unsigned char>(kBullet[0])] = true;
-  return t;
-}();
-
-// Whether text that begins at p, after the indentation, begins with a byte that can begin
-// no leader or marker, as most lines do: then the indentation is the lead.
-[[gnu::always_inline]] inline bool OrdinaryTextAt(const char* p, const char* end) {
-  if (p == end || kMayLead[static_cast<unsigned char>(*p)]) return false;
-  // A lowercase letter may be an enumerator: "a." or "b)".
-  return !(*p >= 'a' && *p <= 'z' && p + 1 < end &&
-           (p[1] == '.' || p[1] == ')' || p[1] == flow::kEsc));
-}
-
 // The shape of an ordinary line whose text begins at text_start; escapes and tabs: the
 // indentation holds some.
 void SetOrdinaryShape(std::string_view line, std::size_t text_start, bool escapes, bool tabs,
@@ -278,23 +259,9 @@ bool ReadOrdinaryLine(std::string_view line, const ShapeRules& rules, bool in_c_
 
 }  // namespace
 
-bool ReadIndentedLine(std::string_view line, std::size_t indent, const ShapeRules& rules,
-                      bool in_c_comment, LineShape* s) {
-  if (!rules.prefix.empty() || in_c_comment ||
-      !OrdinaryTextAt(line.data() + indent, line.data() + line.size())) {
-    return false;
-  }
+void SetIndentedShape(std::string_view line, std::size_t indent, LineShape* s) {
   s->spaced = false;
-  if (s->blank_lead == indent) {
-    // The indentation of the line before: only the text is new.
-    s->kind = LineKind::kText;
-    s->key = {};
-    s->list_item = false;
-    s->text = line.substr(indent);
-    return true;
-  }
   SetOrdinaryShape(line, indent, /*escapes=*/false, /*tabs=*/false, s);
-  return true;
 }
 
 void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,

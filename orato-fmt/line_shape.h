@@ -3,10 +3,13 @@
 // belong together live in ParagraphSplitter; this reads one line.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "orato/flow/escape_reader.h"
 
 namespace orato::fmt {
 
@@ -55,11 +58,58 @@ struct ShapeRules {
 void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
                    LineShape* shape);
 
+namespace shape_detail {
+
+inline constexpr std::string_view kBullet = "\xe2\x80\xa2";  // U+2022, one column
+
+// Bytes that may begin a leader, a list marker or a line kept as it is, after the
+// indentation: a line whose text begins with any other is read by ReadOrdinaryLine.
+inline constexpr std::array<bool, 256> kMayLead = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c <= ' '; ++c) t[c] = true;  // control bytes, the page breaks among them
+  for (const char c : std::string_view("/*>#;%-+")) t[static_cast<unsigned char>(c)] = true;
+  for (int c = '0'; c <= '9'; ++c) t[c] = true;
+  t[static_cast<unsigned char>(kBullet[0])] = true;
+  return t;
+}();
+
+// Whether text that begins at p, after the indentation, begins with a byte that can begin
+// no leader or marker, as most lines do: then the indentation is the lead.
+[[gnu::always_inline]] inline bool OrdinaryTextAt(const char* p, const char* end) {
+  if (p == end || kMayLead[static_cast<unsigned char>(*p)]) return false;
+  // A lowercase letter may be an enumerator: "a." or "b)".
+  return !(*p >= 'a' && *p <= 'z' && p + 1 < end &&
+           (p[1] == '.' || p[1] == ')' || p[1] == flow::kEsc));
+}
+
+}  // namespace shape_detail
+
+// ReadIndentedLine's shape where the indentation is not the line before's.
+void SetIndentedShape(std::string_view line, std::size_t indent, LineShape* shape);
+
 // ReadLineShape of a line without control bytes or trailing blanks whose first `indent`
 // bytes, and no more, are blanks, where its text begins with no leader or marker (most
-// lines do), in one step; false, and nothing changed, for any other.
-bool ReadIndentedLine(std::string_view line, std::size_t indent, const ShapeRules& rules,
-                      bool in_c_comment, LineShape* shape);
+// lines do), in one step; false, and nothing changed, for any other. Inline, as it runs
+// for most lines and its call costs as much as its work.
+[[gnu::always_inline]] inline bool ReadIndentedLine(std::string_view line, std::size_t indent,
+                                                    const ShapeRules& rules, bool in_c_comment,
+                                                    LineShape* s) {
+  if (!rules.prefix.empty() || in_c_comment ||
+      !shape_detail::OrdinaryTextAt(line.data() + indent, line.data() + line.size())) {
+    return false;
+  }
+  if (s->blank_lead != indent) {
+    SetIndentedShape(line, indent, s);
+    return true;
+  }
+  // The indentation of the line before: only the text is new.
+  s->spaced = false;
+  s->kind = LineKind::kText;
+  s->key = {};
+  s->list_item = false;
+  s->text = line.substr(indent);
+  return true;
+}
 
 // The display width of a lead's bytes, starting at column 0: tab stops every eight
 // columns, a UTF-8 character one column.

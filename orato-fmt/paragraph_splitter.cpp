@@ -116,8 +116,8 @@ void ParagraphSplitter::SendText(const LineShape& line) {
 }
 
 // A line without control bytes, in the bytes of the last scan: most lines, which the scan
-// found the indentation of.
-void ParagraphSplitter::TakeScannedLine(std::string_view line) {
+// found the indentation of. Inlined always into the scan's loop, which runs it for most.
+[[gnu::always_inline]] inline void ParagraphSplitter::TakeScannedLine(std::string_view line) {
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
   if (!ReadIndentedLine(line, scan_.LeadingBlanks(line), shape_rules_, in_c_comment_, &line_)) {
     TakeOneLine(line, /*scanned=*/true);
