@@ -32,7 +32,9 @@ class Reader {
   void Blanks() {
     while (!AtEnd()) {
       if (IsBlank(line_[i_])) {
-        s_->lead += line_[i_++];
+        std::size_t n = 1;
+        while (i_ + n < line_.size() && IsBlank(line_[i_ + n])) ++n;
+        Take(n);
       } else if (line_[i_] == flow::kEsc) {
         const std::size_t n = flow::ScanEscape(Rest().data(), Rest().data() + Rest().size()).length;
         s_->escapes.append(line_.substr(i_, n));
@@ -130,6 +132,18 @@ void ClearShape(LineKind kind, LineShape* s) {
   s->list_item = false;
   s->text = {};
 }
+
+}  // namespace
+
+void ReadBlankLine(LineShape* s) {
+  s->spaced = false;
+  ClearShape(LineKind::kBlank, s);
+  s->hang.clear();
+  s->lead_columns = s->hang_columns = 0;
+  s->blank_lead = 0;
+}
+
+namespace {
 
 // ReadLineShape of a line without escape sequences.
 void ReadPlainShape(std::string_view line, const ShapeRules& rules, bool* in_c_comment,
@@ -269,7 +283,7 @@ void ReadLineShape(std::string_view line, const ShapeRules& rules, bool* in_c_co
   s->spaced = false;
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
   if (line.empty() && rules.prefix.empty()) {
-    ClearShape(LineKind::kBlank, s);  // as ReadPlainShape reads it, in one step
+    ReadBlankLine(s);  // as ReadPlainShape reads it, in one step
     return;
   }
   if (ReadOrdinaryLine(line, rules, *in_c_comment, s)) return;

@@ -84,6 +84,10 @@ inline constexpr std::array<bool, 256> kMayLead = [] {
 
 }  // namespace shape_detail
 
+// ReadLineShape of a line of nothing (without -p): a blank one. Its lead, none, is a blank
+// lead that the next unindented line keeps.
+void ReadBlankLine(LineShape* shape);
+
 // ReadIndentedLine's shape where the indentation is not the line before's.
 void SetIndentedShape(std::string_view line, std::size_t indent, LineShape* shape);
 

@@ -119,6 +119,10 @@ void ParagraphSplitter::SendText(const LineShape& line) {
 // found the indentation of. Inlined always into the scan's loop, which runs it for most.
 [[gnu::always_inline]] inline void ParagraphSplitter::TakeScannedLine(std::string_view line) {
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  if (line.empty() && shape_rules_.prefix.empty()) {
+    TakeBlankLine();
+    return;
+  }
   if (!ReadIndentedLine(line, scan_.LeadingBlanks(line), shape_rules_, in_c_comment_, &line_)) {
     TakeOneLine(line, /*scanned=*/true);
     return;
@@ -280,6 +284,14 @@ void ParagraphSplitter::TakeLine(std::string_view line, bool form_feeds) {
   TakeOneLine(line);
 }
 
+// TakeOneLine of a blank line without -p, in one step.
+void ParagraphSplitter::TakeBlankLine() {
+  ReadBlankLine(&line_);
+  Flush();
+  after_break_ = true;
+  sink_.Verbatim({});
+}
+
 // scanned: the line, without control bytes, lies in the bytes of the last scan.
 void ParagraphSplitter::TakeOneLine(std::string_view line, bool scanned) {
   line = TrimEnd(line);
@@ -305,6 +317,7 @@ void ParagraphSplitter::Place(const LineShape& line, bool whole) {
     after_break_ = false;
     rest_lead_ = line.hang;
     first_lead_ = line.lead;
+    rest_blank_ = first_blank_ = LineShape::kNoBlankLead;
     if (starts && rules_.paragraph_indent && !line.list_item) {
       first_lead_.assign(rest_lead_).append(kParagraphIndent);
     }
@@ -356,12 +369,18 @@ void ParagraphSplitter::Hold(const LineShape& line) {
 void ParagraphSplitter::BeginHeld(const LineShape* second) {
   // The leads' columns are those their lines were read with.
   std::size_t rest_columns = 0;
+  // Most paragraphs have the leads of blanks of the one before: the strings then stay.
+  const auto keep = [](std::string& to, std::size_t& to_blank, const std::string& from,
+                       std::size_t from_blank) {
+    if (from_blank == LineShape::kNoBlankLead || from_blank != to_blank) to = from;
+    to_blank = from_blank;
+  };
   if (second != nullptr && !held_.list_item) {
-    rest_lead_ = second->lead;
+    keep(rest_lead_, rest_blank_, second->lead, second->blank_lead);
     rest_columns = second->lead_columns;
     body_columns_ = second->lead_columns;
   } else {
-    rest_lead_ = held_.hang;
+    keep(rest_lead_, rest_blank_, held_.hang, held_.blank_lead);
     rest_columns = held_.hang_columns;
     body_columns_ = second != nullptr ? second->lead_columns : held_.hang_columns;
   }
@@ -369,9 +388,10 @@ void ParagraphSplitter::BeginHeld(const LineShape* second) {
   std::size_t first_columns = held_.lead_columns;
   if (rules_.paragraph_indent && !held_.list_item) {
     first_lead_.assign(rest_lead_).append(kParagraphIndent);
+    first_blank_ = LineShape::kNoBlankLead;
     first_columns = rest_columns + kParagraphIndent.size();
   } else {
-    first_lead_ = held_.lead;
+    keep(first_lead_, first_blank_, held_.lead, held_.blank_lead);
   }
   sink_.Begin({{first_lead_, first_columns}, {rest_lead_, rest_columns}});
   if (held_.spaced) {

@@ -50,6 +50,7 @@ class ParagraphSplitter {
   void TakeScannedLine(std::string_view line);
   void TakeLine(std::string_view line, bool form_feeds = true);
   void TakeOneLine(std::string_view line, bool scanned = false);
+  void TakeBlankLine();
   void TakeLongLine();
   void EndLongLine();
   void SendLongPart(std::string_view part, bool in_word);
@@ -100,6 +101,9 @@ class ParagraphSplitter {
   std::size_t body_columns_ = 0;  // the second line's lead, which later lines must match
   std::string first_lead_;        // the -P first lead, or a copy
   std::string rest_lead_;
+  // The blank leads (LineShape::blank_lead) that the two hold, or kNoBlankLead.
+  std::size_t first_blank_ = LineShape::kNoBlankLead;
+  std::size_t rest_blank_ = LineShape::kNoBlankLead;
   std::string scratch_;
 };
 
