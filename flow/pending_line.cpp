@@ -527,12 +527,15 @@ void PendingLine::Drop(const Split& split) {
   // Read once, as the stores of the gaps may alias the split.
   const std::size_t rest = split.rest;
   const std::size_t rest_column = split.rest_column;
+  const std::size_t line_marks = split.line_marks;
   // Pieces begun before the rest count two positions each; one that begins just where
   // the rest does stays with it.
   // The rest is short, so they are counted from the back.
   const std::size_t rest_from = rest + gone_bytes_;
-  std::size_t pieces_before = piece_starts_.size();
-  while (pieces_before > 0 && piece_starts_[pieces_before - 1].offset >= rest_from) --pieces_before;
+  const PieceStart* const first_piece = piece_starts_.data();
+  const PieceStart* kept = first_piece + piece_starts_.size();
+  while (kept != first_piece && kept[-1].offset >= rest_from) --kept;
+  const auto pieces_before = static_cast<std::size_t>(kept - first_piece);
   const std::size_t rest_position = rest_column + 2 * pieces_before;
 
   bytes_.DropFront(rest);
@@ -542,11 +545,6 @@ void PendingLine::Drop(const Split& split) {
     g.column -= rest_column;
     g.position -= rest_position;
   }
-  if (!marks_.empty()) {
-    DropMarks(split.line_marks, rest);
-  } else {
-    escapes_.clear();
-  }
   piece_starts_.DropFront(pieces_before);
   gone_bytes_ += rest;
   gone_columns_ += rest_column;
@@ -555,6 +553,12 @@ void PendingLine::Drop(const Split& split) {
   classic_counted_ = 0;
   if (open_ != kNone) open_ = open_ >= rest ? open_ - rest : kNone;
   if (bytes_.empty()) tail_wide_ = false;
+  // Last, so that nothing is kept across the call.
+  if (!marks_.empty()) [[unlikely]] {
+    DropMarks(line_marks, rest);
+  } else {
+    escapes_.clear();
+  }
 }
 
 void PendingLine::DropMarks(std::size_t count, std::size_t rest) {

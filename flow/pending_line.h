@@ -81,7 +81,13 @@ class PendingLine {
     // column `width`; pieces added later only move the limit on.
     // Their columns only grow: the first that does not count is found by halves.
     const PieceStart* const starts = piece_starts_.data();
-    std::size_t rest = piece_starts_.size() - classic_counted_;
+    const std::size_t pieces = piece_starts_.size();
+    // Mostly all count: a line is broken as soon as the text passes the width, by the word
+    // that began within it.
+    if (pieces > classic_counted_ && starts[pieces - 1].column - gone_columns_ < width) {
+      classic_counted_ = pieces;
+    }
+    std::size_t rest = pieces - classic_counted_;
     const PieceStart* at = starts + classic_counted_;
     while (rest > 0) {
       const std::size_t half = rest / 2;
