@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <stdexcept>
 
@@ -436,7 +437,11 @@ bool Flow::Word(std::string_view text, const Style& style) {
 // Inlined always: for the common piece the call costs as much as the work.
 template <std::size_t kLeast, std::size_t kMost>
 [[gnu::always_inline]] inline void Flow::AddWord(std::string_view text) {
-  const std::size_t join = open_ ? JoinBlanks() : 0;
+  // JoinBlanks, or none before the first piece, without a branch: no sentence has ended
+  // where no piece is open.
+  assert(open_ || !ends_sentence_);
+  const std::size_t join = static_cast<std::size_t>(open_) +
+                           (static_cast<std::size_t>(ends_sentence_) & sentence_extra_);
   // Every call made last, so that the word's way needs no frame of its own.
   if (!pending_.RoomForWord(join + text.size())) [[unlikely]] {
     AddWordMakingRoom(text);

@@ -172,13 +172,13 @@ class PendingLine {
     // Each count read where it is needed, after stores that may alias it: read once ahead,
     // they would all be held in registers across the stores, more than there are.
     const std::size_t base = bytes_.size();
-    if (join > 0) {
-      Gap& g = *gaps_.ExtendInRoom(1);
-      g.offset = base;
-      g.blanks = join;
-      g.column = columns_;
-      g.position = positions_;
-    }
+    // The gap written whether there is a join or not, in the room there is, and kept only
+    // where there is: no branch.
+    Gap& g = *gaps_.ExtendInRoom(join != 0);
+    g.offset = base;
+    g.blanks = join;
+    g.column = columns_;
+    g.position = positions_;
     PieceStart& p = *piece_starts_.ExtendInRoom(1);
     p.offset = base + join + gone_bytes_;
     p.column = columns_ + join + gone_columns_;
@@ -188,9 +188,11 @@ class PendingLine {
     open_columns_ = 1;
     tail_wide_ = false;
     char* const out = bytes_.ExtendInRoom(join + count);
-    // The join of one or two blanks, without a fill.
+    // The join of one or two blanks, without a fill and without a branch: two are written
+    // where the room, with the bytes readable past it, holds them, and the word is copied
+    // over what is not the join.
     assert(join <= 2);
-    if (join > 0) out[0] = out[join - 1] = ' ';
+    std::memcpy(out, "  ", 2);
     FlatBuffer<char>::template CopyFewOf<kLeast, kMost>(out + join, word, count);
   }
   // Characters without blanks, controls or ESC; ascii: all of them below 0x80. With
@@ -262,10 +264,12 @@ class PendingLine {
     p.column = column + gone_columns_;
   }
   std::size_t columns_ = 0;
-  std::size_t positions_ = 0;
   // ClassicWidth as far as it has counted, for the width it was asked for.
   mutable std::size_t classic_for_ = 0;
   mutable std::size_t classic_counted_ = 0;
+  // Apart from columns_, so that a word's two sums are not added up as a pair in vector
+  // registers, which costs more than it saves.
+  std::size_t positions_ = 0;
   // The last cluster, which characters added later may still extend, with the bytes of an
   // unfinished code point after it, if any.
   std::size_t open_ = kNone;
