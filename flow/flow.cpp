@@ -127,7 +127,7 @@ std::uint64_t Load8(const char* p) noexcept {
   return v;
 }
 
-std::uint64_t Load4(const char* p) noexcept {
+std::uint32_t Load4(const char* p) noexcept {
   std::uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
@@ -135,8 +135,9 @@ std::uint64_t Load4(const char* p) noexcept {
 
 // A short word of printable ASCII with no blank and no '@', so that it can hold no mark and
 // start no paragraph: the common piece, of kLeast to kMost bytes (1-3, 4-7, 8-16 or 17-64),
-// which the caller has told apart. Sixteen bytes at a time, in two halves of eight (or four)
-// that overlap where the word is shorter, and the shortest through the table.
+// which the caller has told apart. Sixteen bytes at a time, in two halves of eight that
+// overlap where the word is shorter, or eight in halves of four, and the shortest through
+// the table.
 template <std::size_t kLeast, std::size_t kMost>
 [[gnu::always_inline]] inline bool PlainWordOf(const char* p, std::size_t n) noexcept {
   const auto word_bytes = [](std::uint64_t first, std::uint64_t second) {
@@ -147,8 +148,7 @@ template <std::size_t kLeast, std::size_t kMost>
             kWordByte[static_cast<unsigned char>(p[n / 2])] &
             kWordByte[static_cast<unsigned char>(p[n - 1])]) != 0;
   } else if constexpr (kMost < 8) {
-    const std::uint64_t half = Load4(p) | Load4(p + n - 4) << 32;
-    return word_bytes(half, half);
+    return Blocks::InRangeBut8(Load4(p), Load4(p + n - 4), 0x21, 0x7E, '@') == 0xFFu;
   } else if constexpr (kMost <= 16) {
     return word_bytes(Load8(p), Load8(p + n - 8));
   } else {

@@ -77,6 +77,17 @@ struct PlainBlocks {
     }
     return m;
   }
+  // The same for eight bytes, of first and then second, four each: bits 0 to 7.
+  ORATO_BLOCK_OP static unsigned InRangeBut8(std::uint32_t first, std::uint32_t second,
+                                             std::uint8_t lo, std::uint8_t hi,
+                                             std::uint8_t but) noexcept {
+    unsigned m = 0;
+    for (int i = 0; i < 8; ++i) {
+      const auto b = static_cast<std::uint8_t>((i < 4 ? first : second) >> (8 * (i % 4)));
+      m |= unsigned{b >= lo && b <= hi && b != but} << i;
+    }
+    return m;
+  }
   // Bit i: byte i is below value, as unsigned bytes.
   ORATO_BLOCK_OP static unsigned Below(const std::uint8_t* block, std::uint8_t value) noexcept {
     unsigned m = 0;
@@ -165,6 +176,18 @@ struct Sse2Blocks {
                                       _mm_set1_epi8(static_cast<char>(lo + up - 1)));
     const __m128i no = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(but)));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(no, in)));
+  }
+  // Eight bytes, put together in the low half without a trip through a general register.
+  ORATO_BLOCK_OP static unsigned InRangeBut8(std::uint32_t first, std::uint32_t second,
+                                             std::uint8_t lo, std::uint8_t hi,
+                                             std::uint8_t but) noexcept {
+    const __m128i v = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
+                                         _mm_cvtsi32_si128(static_cast<int>(second)));
+    const auto up = static_cast<char>(0x7F - hi);
+    const __m128i in = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(up)),
+                                      _mm_set1_epi8(static_cast<char>(lo + up - 1)));
+    const __m128i no = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(but)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(no, in))) & 0xFFu;
   }
   ORATO_BLOCK_OP static unsigned HighBits(const std::uint8_t* block) noexcept {
     return static_cast<unsigned>(_mm_movemask_epi8(Load(block)));

@@ -169,6 +169,15 @@ TEST(ByteScanTest, TheProcessorsOperationsGiveWhatThePlainOnesGive) {
           << int{a} << ".." << int{b} << " but " << int{but};
       ASSERT_EQ(plain_word, PlainBlocks::InRange(block, a, b) & ~PlainBlocks::Equal(block, but))
           << int{a} << ".." << int{b} << " but " << int{but};
+      // The first eight bytes again, as two halves of four.
+      std::uint32_t low = 0;
+      std::uint32_t high = 0;
+      std::memcpy(&low, block, 4);
+      std::memcpy(&high, block + 4, 4);
+      const unsigned plain_eight = PlainBlocks::InRangeBut8(low, high, a, b, but);
+      ASSERT_EQ(Sse2Blocks::InRangeBut8(low, high, a, b, but), plain_eight)
+          << int{a} << ".." << int{b} << " but " << int{but};
+      ASSERT_EQ(plain_eight, plain_word & 0xFFu) << int{a} << ".." << int{b} << " but " << int{but};
     }
   }
 #else
