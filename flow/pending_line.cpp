@@ -12,7 +12,7 @@ namespace orato::flow {
 bool PendingLine::PieceStartsAt(std::size_t offset) const noexcept {
   const auto starts = piece_starts_.Span();
   return std::binary_search(
-      starts.begin(), starts.end(), PieceStart{offset + gone_bytes_, 0},
+      starts.begin(), starts.end(), PieceStart{offset, 0},
       [](const PieceStart& a, const PieceStart& b) { return a.offset < b.offset; });
 }
 
@@ -530,11 +530,14 @@ void PendingLine::Drop(const Split& split) {
   const std::size_t line_marks = split.line_marks;
   // Pieces begun before the rest count two positions each; one that begins just where
   // the rest does stays with it.
-  // The rest is short, so they are counted from the back.
-  const std::size_t rest_from = rest + gone_bytes_;
-  const PieceStart* const first_piece = piece_starts_.data();
-  const PieceStart* kept = first_piece + piece_starts_.size();
-  while (kept != first_piece && kept[-1].offset >= rest_from) --kept;
+  // The rest is short, so they are counted from the back, and the rest's own moved to the
+  // front as they go.
+  PieceStart* const first_piece = piece_starts_.data();
+  PieceStart* kept = first_piece + piece_starts_.size();
+  for (; kept != first_piece && kept[-1].offset >= rest; --kept) {
+    kept[-1].offset -= rest;
+    kept[-1].column -= rest_column;
+  }
   const auto pieces_before = static_cast<std::size_t>(kept - first_piece);
   const std::size_t rest_position = rest_column + 2 * pieces_before;
 
@@ -547,7 +550,6 @@ void PendingLine::Drop(const Split& split) {
   }
   piece_starts_.DropFront(pieces_before);
   gone_bytes_ += rest;
-  gone_columns_ += rest_column;
   columns_ -= rest_column;
   positions_ -= rest_position;
   classic_counted_ = 0;
@@ -583,7 +585,6 @@ void PendingLine::Clear() noexcept {
   piece_starts_.Clear();
   escapes_.clear();
   gone_bytes_ = 0;
-  gone_columns_ = 0;
   columns_ = 0;
   positions_ = 0;
   classic_counted_ = 0;

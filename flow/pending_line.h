@@ -84,14 +84,14 @@ class PendingLine {
     const std::size_t pieces = piece_starts_.size();
     // Mostly all count: a line is broken as soon as the text passes the width, by the word
     // that began within it.
-    if (pieces > classic_counted_ && starts[pieces - 1].column - gone_columns_ < width) {
+    if (pieces > classic_counted_ && starts[pieces - 1].column < width) {
       classic_counted_ = pieces;
     }
     std::size_t rest = pieces - classic_counted_;
     const PieceStart* at = starts + classic_counted_;
     while (rest > 0) {
       const std::size_t half = rest / 2;
-      if (at[half].column - gone_columns_ < width) {
+      if (at[half].column < width) {
         at += half + 1;
         rest -= half + 1;
       } else {
@@ -180,8 +180,8 @@ class PendingLine {
     g.column = columns_;
     g.position = positions_;
     PieceStart& p = *piece_starts_.ExtendInRoom(1);
-    p.offset = base + join + gone_bytes_;
-    p.column = columns_ + join + gone_columns_;
+    p.offset = base + join;
+    p.column = columns_ + join;
     columns_ += join + count;
     positions_ += join + 2 + count;
     open_ = base + join + count - 1;
@@ -246,22 +246,20 @@ class PendingLine {
   std::vector<Mark> marks_;
   // The first count marks go with a line that ends before byte rest.
   void DropMarks(std::size_t count, std::size_t rest);
-  // Counted from the start of the paragraph, not of the pending text, so that a line
-  // leaving moves none of them: the bytes and columns gone are taken off where read.
+  // Counted from the start of the pending text, as the gaps are: a line leaves only a piece
+  // or two behind to move, and a word's start then needs no sum of what has gone.
   struct PieceStart {
     std::size_t offset;
     std::size_t column;
   };
   FlatBuffer<PieceStart> piece_starts_;
+  // The bytes gone with lines of the paragraph, for what is counted from its start.
   std::size_t gone_bytes_ = 0;
   std::string escapes_;
-  // Apart from gone_bytes_, so that a word's piece start is not added up as a pair in
-  // vector registers, which costs more than it saves.
-  std::size_t gone_columns_ = 0;
   void PushPieceStart(std::size_t offset, std::size_t column) {
     PieceStart& p = piece_starts_.Push();
-    p.offset = offset + gone_bytes_;
-    p.column = column + gone_columns_;
+    p.offset = offset;
+    p.column = column;
   }
   std::size_t columns_ = 0;
   // ClassicWidth as far as it has counted, for the width it was asked for.
@@ -276,7 +274,7 @@ class PendingLine {
   std::uint8_t open_columns_ = 0;
   // The break rule in front of it (kMayEndBefore where the cluster before may end a line
   // and its own break is not settled), for the one that began at byte open_before_at_,
-  // counted as the piece starts are.
+  // counted from the paragraph's start.
   std::uint8_t open_before_ = 0;
   std::size_t open_before_at_ = kNone;
   // What SetAsideUnfinished took out: a cluster of up to 4 bytes, the 3 of the code point
@@ -284,8 +282,8 @@ class PendingLine {
   char aside_[7] = {};
   std::uint8_t aside_count_ = 0;
   std::uint8_t aside_columns_ = 0;
-  // What Unfinished tells, while the text ends at byte unknown_end_ (counted as the piece
-  // starts are; kNone once a style change or escape has ended its cluster).
+  // What Unfinished tells, while the text ends at byte unknown_end_ (counted from the
+  // paragraph's start; kNone once a style change or escape has ended its cluster).
   std::uint8_t unknown_ = 0;
   std::size_t unknown_end_ = kNone;
   // Whether the last cluster is wide, and opens (a bracket): kept across style changes and
