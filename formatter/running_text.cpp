@@ -299,13 +299,11 @@ Text SayOb::CutLine(std::uint8_t e) {
 // having changed nothing, where that does not hold. The word is read before the buffer
 // changes, so it may be the buffer itself.
 [[gnu::always_inline]] inline SayOb::WordJoin SayOb::JoinWord(const Text& text) noexcept {
-  // Buffers of 3 to 219 bytes, in one test: a character stands before a code at the end,
-  // and any word fits after two blanks and a code with room for whole blocks.
+  // Buffers of up to 219 bytes, where any word fits after two blanks and a code with room
+  // for whole blocks.
   constexpr int kMost = Text::kCapacity - kBlockBytes - 4 - kBlockBytes;
   const int length = buf_.Length();
-  if (!CountHolds(length) || counted_next_ != length ||
-      static_cast<unsigned>(length - 3) > static_cast<unsigned>(kMost - 3))
-    return WordJoin::kNotJoined;
+  if (!CountHolds(length) || counted_next_ != length || length > kMost) return WordJoin::kNotJoined;
   std::uint8_t word[kBlockBytes];
   std::memcpy(word, text.Bytes(), kBlockBytes);
   const int n = text.Length();
@@ -316,6 +314,9 @@ Text SayOb::CutLine(std::uint8_t e) {
   // join need not wait for the bytes the word before has just written.
   int join = counted_join_;
   if (join > 2) [[unlikely]] {
+    // A join told comes with the word that told it and its code; one looked for needs a
+    // character before a code at the end.
+    if (length < 3) return WordJoin::kNotJoined;
     const std::uint8_t end = bytes[length - 1];
     const std::uint8_t before_code = bytes[length - 3];
     join = 1 + int{EndsSentence(bytes[length - 2] == kMarker ? before_code : end)};
