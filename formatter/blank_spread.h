@@ -12,15 +12,21 @@ namespace orato {
 template <class Int, class Put>
 Int SpreadBlanks(Int g, Int n, Int m, Put put) noexcept {
   if (n <= 0 || g <= 0) return 0;
+  if (g < n) {
+    // floor (j g / n) is then below j but for j = 0: every blank met but the first.
+    const Int count = m - 1 < n ? m - 1 : n;
+    for (Int j = 0; j < count; ++j) put(j, j + 1);
+    return count > 0 ? count : 0;
+  }
+  // floor (j g / n) is then j at least.
   const Int step = g / n;
   const Int step_rest = g % n;
   Int q = 0;  // floor (j g / n)
   Int rest = 0;
   Int j = 0;
   for (; j < n; ++j) {
-    const Int seen = (j > q ? j : q) + 1;
-    if (seen >= m) break;
-    put(j, seen);
+    if (q + 1 >= m) break;
+    put(j, q + 1);
     q += step;
     rest += step_rest;
     if (rest >= n) {

@@ -5,8 +5,10 @@
 #include <latch>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "orato/formatter/blank_spread.h"
 #include "tests/formatter/formatter_fixture.h"
 
 namespace orato::testing {
@@ -76,6 +78,27 @@ TEST_F(JustifyTest, LeavesLinesAloneThatNeedNothingOrCannotBeWidened) {
       ForwardPass = forward;
       EXPECT_EQ(f.Justify(c.line), c.line) << c.what;
       EXPECT_EQ(ForwardPass, forward) << c.what;
+    }
+  }
+}
+
+TEST_F(JustifyTest, APassInsertsWhereTheShareOfBlanksMetPassesTheShareInserted) {
+  // The rule as a pass meets the blanks one by one, against SpreadBlanks's sums, for every
+  // pass of up to 40 blanks: more needed than blanks, fewer, none, and passes that stop
+  // short of the blanks counted.
+  for (int g = 0; g <= 40; ++g) {
+    for (int n = -1; n <= 45; ++n) {
+      for (int m = 0; m <= g + 1; ++m) {
+        std::vector<std::pair<int, int>> want;
+        for (int seen = 0, inserted = 0; seen < m; ++seen) {
+          if (seen * n > inserted * g) want.emplace_back(inserted++, seen);
+        }
+        std::vector<std::pair<int, int>> got;
+        const int count =
+            SpreadBlanks(g, n, m, [&](int j, int seen) { got.emplace_back(j, seen); });
+        ASSERT_EQ(got, want) << g << " blanks, " << n << " needed, " << m << " met";
+        ASSERT_EQ(count, static_cast<int>(got.size()));
+      }
     }
   }
 }
