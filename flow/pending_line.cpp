@@ -383,15 +383,32 @@ void PendingLine::AddText(const char* text, std::size_t count, std::size_t& held
           // kana and Hangul, read once and on the short way, and the last of them too where
           // ASCII, a blank or the end follows it.
           std::uint8_t now = r.bits;
-          const unsigned char* q = p + 3;
-          for (std::uint8_t next; end - q >= 3 && (next = glyph::ThreeByteAloneAt(q)) != 0;
-               q += 3) {
-            if ((before & now) != 0) push(p, 0);
+          // By index, so that a gap takes it as its offset, and two to a turn of the loop,
+          // which shares its upkeep.
+          auto i = static_cast<std::size_t>(p - data);
+          const auto stop = static_cast<std::size_t>(end - data);
+          const auto step = [&](std::uint8_t next) {
+            if ((before & now) != 0) {
+              g->offset = i;
+              g->blanks = 0;
+              g->column = columns;
+              g->position = columns + lift;
+              ++g;
+            }
             before = (now >> 1) & may_end;
             columns += now & glyph::kColumnsMask;
-            p = q;
+            i += 3;
             now = next;
+          };
+          for (;;) {
+            std::uint8_t next;
+            if (i + 6 > stop || (next = glyph::ThreeByteAloneAt(data + i + 3)) == 0) break;
+            step(next);
+            if (i + 6 > stop || (next = glyph::ThreeByteAloneAt(data + i + 3)) == 0) break;
+            step(next);
           }
+          p = data + i;
+          const unsigned char* const q = p + 3;
           if (q == end || *q < 0x80) {
             last = p;
             bits = now;
