@@ -121,18 +121,21 @@ int Pass(const std::uint8_t* from, const LineMap& map, int w, std::uint8_t* to) 
   std::uint8_t all[Text::kCapacity];  // the blanks
   const int blanks = map.Blanks(all);
   const int start = map.StartsWithIndent() ? 5 : 0;
-  const int first = start > 1 ? start : 1;
-  // Counted from position max(Start, 1) to the end.
+  // Counted from position max(Start, 1) to the end, and met from Start + 1 on: only an
+  // indent's blanks are neither.
   int counted = 0;
-  while (counted < blanks && all[counted] < first - 1) ++counted;
+  int met = 0;
+  if (start > 0) {
+    while (counted < blanks && all[counted] < start - 1) ++counted;
+    met = counted;
+    while (met < blanks && all[met] < start) ++met;
+  }
   const int g = blanks - counted;
   const int needed = w - length;
   Widening widening{from, to};
   int inserted;
   if (ForwardPass) {
     // Positions Start + 1 to the end, met in the order they stand: widened as they come.
-    int met = counted;
-    while (met < blanks && all[met] < start) ++met;
     const std::uint8_t* const candidates = all + met;
     inserted = SpreadBlanks(g, needed, blanks - met,
                             [&](int, int seen) { widening.InsertBefore(candidates[seen]); });
