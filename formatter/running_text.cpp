@@ -250,9 +250,11 @@ Text SayOb::CutLine(std::uint8_t e) {
     return q <= length && bytes[q - 1] == kBlank && (q == 1 || bytes[q - 2] != kMarker);
   };
   int q = e;
+  int rest;  // the first position after the line that may hold a character
   const BlankRun below = LastBlankRunBefore(bytes, length, e);
   if (below.first >= 0) {
     q = below.first - 1;  // before the run, found in the same look
+    rest = below.last + 1;
   } else {
     if (below.last >= 0) {
       q = below.last;
@@ -264,6 +266,7 @@ Text SayOb::CutLine(std::uint8_t e) {
     } else {
       while (q > 0 && blank_at(q)) --q;
     }
+    rest = q + 1;
   }
   // Slice (1, q), justified, written whole into the line.
   Text line{Text::Unwritten{}};
@@ -275,7 +278,6 @@ Text SayOb::CutLine(std::uint8_t e) {
     line.SetLength(n);
   }
   // TrimBoth of the rest, found before it moves to the front in one go.
-  int rest = q + 1;
   while (rest <= length && bytes[rest - 1] == kBlank) ++rest;
   const int last = rest <= length ? EndWithoutBlanks(bytes, rest - 1, length) : length;
   const int kept = last - rest + 1;
