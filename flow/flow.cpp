@@ -307,7 +307,7 @@ void Flow::Say(std::string_view text) {
   // each length of word, so that its copy needs no test of the length again, and each with
   // a frame of its own, so that one takes no registers from the others. A piece longer than
   // any word leaves before.
-  if (!says_tail_style_ || text.size() - 1 >= 64) [[unlikely]] {
+  if (text.size() - 1 >= word_most_) [[unlikely]] {
     SayPiece(text);
     return;
   }
@@ -448,7 +448,7 @@ template <std::size_t kLeast, std::size_t kMost>
     return;
   }
   // The steps of Piece, taken at once; what is read of the text is read before any store.
-  pending_.AddJoinedWordInRoom<kLeast, kMost>(join, text.data(), text.size());
+  pending_.AddJoinedWordInRoom<kLeast, kMost>(join, open_, text.data(), text.size());
   open_ = true;
   piece_glyphs_ = true;
   last_glyph_ = static_cast<unsigned char>(text.back());

@@ -106,7 +106,7 @@ class Flow {
   // The style of the text said from now on (plain at first).
   void SetStyle(const Style& style) noexcept {
     style_ = style;
-    says_tail_style_ = style_ == tail_style_;
+    SetWordMost();
   }
   const Style& GetStyle() const noexcept { return style_; }
   // Settings apply to the lines written from now on. Indents too large to hold in memory
@@ -147,8 +147,9 @@ class Flow {
   [[gnu::noinline]] void BreakPastClassicWidth();
   void SetTailStyle(const Style& style) noexcept {
     tail_style_ = style;
-    says_tail_style_ = style_ == tail_style_;
+    SetWordMost();
   }
+  void SetWordMost() noexcept { word_most_ = style_ == tail_style_ ? kWordMost : 0; }
   void Piece(std::string_view text, const Style& style, std::size_t lead_blanks = 0,
              std::size_t mark = std::string_view::npos);
   // Piece without looking for the short way of a plain word.
@@ -193,8 +194,10 @@ class Flow {
   Style style_;       // of the pieces said
   Style line_style_;  // in force where the pending text begins
   Style tail_style_;  // in force where it ends
-  // style_ == tail_style_, kept as either changes: a word of Say tests a flag.
-  bool says_tail_style_ = true;
+  // The longest piece Say may take as a word: kWordMost where style_ == tail_style_, else
+  // none; kept as either changes, so that a word of Say is told apart in one compare.
+  static constexpr std::size_t kWordMost = 64;
+  std::size_t word_most_ = kWordMost;
   bool open_ = false;                // a piece is pending, possibly an empty one
   bool forward_ = false;             // direction of the next justification pass
   std::size_t lines_ = 0;            // lines written of the paragraph

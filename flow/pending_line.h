@@ -151,7 +151,7 @@ class PendingLine {
       join = 0;
     }
     MakeRoomForWord(join + count);
-    AddJoinedWordInRoom(join, word, count);
+    AddJoinedWordInRoom(join, join != 0, word, count);
   }
   // Whether AddJoinedWordInRoom of a word of `bytes` bytes with its join has the room it
   // needs, and the room made.
@@ -166,15 +166,17 @@ class PendingLine {
   // AddJoinedWord where RoomForWord says so, with a join of two blanks at most: nothing in it
   // calls, so that a caller's way for a word can be free of calls too. A word of kLeast to
   // kMost bytes, for a copy without a test of its length where a caller has told them apart.
+  // joined: join != 0, as a caller may know it already.
   template <std::size_t kLeast = 0, std::size_t kMost = static_cast<std::size_t>(-1)>
-  [[gnu::always_inline]] void AddJoinedWordInRoom(std::size_t join, const char* word,
+  [[gnu::always_inline]] void AddJoinedWordInRoom(std::size_t join, bool joined, const char* word,
                                                   std::size_t count) noexcept {
     // Each count read where it is needed, after stores that may alias it: read once ahead,
     // they would all be held in registers across the stores, more than there are.
     const std::size_t base = bytes_.size();
     // The gap written whether there is a join or not, in the room there is, and kept only
     // where there is: no branch.
-    Gap& g = *gaps_.ExtendInRoom(join != 0);
+    assert(joined == (join != 0));
+    Gap& g = *gaps_.ExtendInRoom(joined);
     g.offset = base;
     g.blanks = join;
     g.column = columns_;
