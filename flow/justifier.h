@@ -91,19 +91,24 @@ struct Widening {
 // has, so that a single whole pass takes it to the width. Its blanks, or 0 where that is
 // not so.
 inline std::size_t OnePassBlanks(std::span<const Gap> gaps, std::size_t n) noexcept {
-  const Gap* const gap = gaps.data();
+  const Gap* gap = gaps.data();
   const std::size_t count = gaps.size();
-  // The passes' test for the paragraph indent, with nothing added yet.
-  for (std::size_t k = 0; k < count && 1 + gap[k].position <= 3; ++k) {
-    if (gap[k].blanks >= 5) return 0;
+  // The passes' test for the paragraph indent, with nothing added yet; most lines begin
+  // with a word longer than that.
+  if (1 + gap[0].position <= 3) [[unlikely]] {
+    for (std::size_t k = 0; k < count && 1 + gap[k].position <= 3; ++k) {
+      if (gap[k].blanks >= 5) return 0;
+    }
   }
-  // Four gaps a turn: the loop's own count and test were most of its cost.
+  // Two gaps a turn into two sums: the loop's own count and test were most of its cost.
   std::size_t g = 0;
-  std::size_t k = 0;
-  for (; k + 4 <= count; k += 4) {
-    g += gap[k].blanks + gap[k + 1].blanks + gap[k + 2].blanks + gap[k + 3].blanks;
+  std::size_t h = 0;
+  for (const Gap* const pairs_end = gap + (count & ~std::size_t{1}); gap != pairs_end; gap += 2) {
+    g += gap[0].blanks;
+    h += gap[1].blanks;
   }
-  for (; k < count; ++k) g += gap[k].blanks;
+  if (count % 2 != 0) g += gap->blanks;
+  g += h;
   if (n >= g || g >= kSmallBlanks) return 0;
   return g;
 }

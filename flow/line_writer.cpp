@@ -148,27 +148,43 @@ void PutLine(LineSink& sink, std::string& spare, std::size_t need, Put put) {
 char* PutShared(char* to, const char* from, const Gap* gap, std::size_t count, std::size_t end,
                 ShareSum shares) noexcept {
   std::uint64_t sum = shares.start;
-  std::memcpy(to, from, kBlockBytes);
-  std::size_t at = 0;      // where the last run begins
-  std::size_t before = 0;  // blanks added in front of the gap it begins with
-  std::size_t upto = 0;    // and up to that gap's end
-  auto finish = [&](std::size_t cut) {
-    FinishRun(to + at + before, upto - before, from + at, cut - at);
-  };
-  for (const Gap* const last = gap + count; gap != last; ++gap) {
-    const std::size_t cut = gap->offset;
+  // The gap at cut, after the run from `at` with `before` blanks added in front of it and
+  // `upto` by its end: that run finished if it is longer than a block, and the blanks and
+  // the run's first block put. Gives the blanks added up to this gap's end.
+  auto put = [&](std::size_t at, std::size_t cut, std::size_t blanks, std::size_t before,
+                 std::size_t upto) __attribute__((always_inline)) {
     // at + a block rather than cut - at: no copy of cut to subtract from.
-    if (cut > at + kBlockBytes) [[unlikely]]
-      finish(cut);
-    sum += gap->blanks * shares.step;
-    before = upto;
-    upto = static_cast<std::size_t>(sum >> 32);
+    if (cut > at + kBlockBytes) [[unlikely]] {
+      FinishRun(to + at + before, upto - before, from + at, cut - at);
+    }
+    sum += blanks * shares.step;
+    const auto next = static_cast<std::size_t>(sum >> 32);
     char* const at_cut = to + cut;
-    std::memset(at_cut + before, ' ', kBlockBytes);
-    std::memcpy(at_cut + upto, from + cut, kBlockBytes);
-    at = cut;
+    std::memset(at_cut + upto, ' ', kBlockBytes);
+    std::memcpy(at_cut + next, from + cut, kBlockBytes);
+    return next;
+  };
+  std::memcpy(to, from, kBlockBytes);
+  std::size_t at = 0;
+  std::size_t before = 0;
+  std::size_t upto = 0;
+  // Two gaps a turn, so that what one gap hands the next needs no copy.
+  const Gap* const pairs_end = gap + (count & ~std::size_t{1});
+  for (; gap != pairs_end; gap += 2) {
+    const std::size_t first = gap[0].offset;
+    const std::size_t first_upto = put(at, first, gap[0].blanks, before, upto);
+    at = gap[1].offset;
+    before = first_upto;
+    upto = put(first, at, gap[1].blanks, upto, first_upto);
   }
-  if (end > at + kBlockBytes) finish(end);
+  if (count % 2 != 0) {
+    const std::size_t cut = gap->offset;
+    const std::size_t next = put(at, cut, gap->blanks, before, upto);
+    at = cut;
+    before = upto;
+    upto = next;
+  }
+  if (end > at + kBlockBytes) FinishRun(to + at + before, upto - before, from + at, end - at);
   return to + end + upto;
 }
 
@@ -300,8 +316,6 @@ char* PutStyled(char* to, const PendingLine& pending, std::span<const Gap> gaps,
   });
 }
 
-}  // namespace
-
 // The bytes of a line that are written, and its gaps among them: gaps at the very end,
 // and a break between wide characters there, are not.
 struct Written {
@@ -316,6 +330,8 @@ Written WrittenPart(std::span<const Gap> gaps, std::size_t end) noexcept {
   }
   return {end, count};
 }
+
+}  // namespace
 
 void RenderLine(const PendingLine& pending, const Split& split, const Widening& widening,
                 const LineLead& lead, bool colour, Style& running, LineSink& sink,
@@ -346,24 +362,29 @@ void RenderJustified(const PendingLine& pending, const Split& split, std::size_t
     return;
   }
   const std::size_t added = width - columns;
-  if (split.line_marks == 0 && (!colour || running.Plain())) {
-    // Not a structured binding: a lambda takes these, which some compilers refuse for one.
-    const Written written = WrittenPart(gaps, split.line_end);
-    const std::size_t end = written.end;
-    const std::size_t gap_count = written.gaps;
-    const char* const bytes = pending.Bytes().data();
-    if (end <= kMostBlockLine && pending.ReadableBytes() >= end + kBlockBytes) {
-      const std::string_view lead_bytes = end > 0 ? lead.text : lead.trimmed;
-      const std::size_t need = lead_bytes.size() + end + added + 1 + kRenderSlack;
-      const ShareSum sum = OnePassSum(added, blanks, pass_forward);
-      PutLine(sink, spare, need, [=](char* line) {
-        return PutShared(PutLead(line, lead_bytes), bytes, gaps.data(), gap_count, end, sum);
-      });
-      return;
-    }
+  if (split.line_marks != 0 || (colour && !running.Plain())) {
+    const auto [end, gap_count] = WrittenPart(gaps, split.line_end);
+    RenderStyled(pending, gaps.first(gap_count), pending.Marks().first(split.line_marks), end,
+                 {{}, added, PassShares(added, blanks, pass_forward)},
+                 end > 0 ? lead.text : lead.trimmed, colour, running, sink, spare);
+    return;
   }
-  RenderLine(pending, split, {{}, added, PassShares(added, blanks, pass_forward)}, lead, colour,
-             running, sink, spare);
+  // Not a structured binding: a lambda takes these, which some compilers refuse for one.
+  const Written written = WrittenPart(gaps, split.line_end);
+  const std::size_t end = written.end;
+  const std::size_t gap_count = written.gaps;
+  const std::string_view lead_bytes = end > 0 ? lead.text : lead.trimmed;
+  const char* const bytes = pending.Bytes().data();
+  if (end > kMostBlockLine || pending.ReadableBytes() < end + kBlockBytes) [[unlikely]] {
+    RenderLine(pending, split, {{}, added, PassShares(added, blanks, pass_forward)}, lead, colour,
+               running, sink, spare);
+    return;
+  }
+  const std::size_t need = lead_bytes.size() + end + added + 1 + kRenderSlack;
+  const ShareSum sum = OnePassSum(added, blanks, pass_forward);
+  PutLine(sink, spare, need, [=](char* line) {
+    return PutShared(PutLead(line, lead_bytes), bytes, gaps.data(), gap_count, end, sum);
+  });
 }
 
 }  // namespace orato::flow
