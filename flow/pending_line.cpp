@@ -169,6 +169,12 @@ bool PendingLine::AddJoinedText(std::size_t join, const char* text, std::size_t 
     if ((starts & blanks >> 1) == 0) {
       // Lone blanks between words, the common case: every run a blank.
       for (; starts != 0; starts &= starts - 1) push(LowestBit(starts), 1);
+    } else if ((starts & blanks >> 1 & blanks >> 2) == 0) {
+      // Runs of one or two, as after sentence ends: two where the next byte is a blank too.
+      for (; starts != 0; starts &= starts - 1) {
+        const std::size_t start = LowestBit(starts);
+        push(start, 1 + (blanks >> start >> 1 & 1));
+      }
     } else {
       // The run from each start is as long as the blanks from it.
       for (; starts != 0; starts &= starts - 1) {
