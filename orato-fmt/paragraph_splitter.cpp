@@ -361,7 +361,11 @@ void ParagraphSplitter::Hold(const LineShape& line) {
   held_.list_item = line.list_item;
   held_.spaced = line.spaced;
   held_.blank_lead = line.blank_lead;
-  held_text_.assign(line.escapes).append(line.text);
+  if (line.escapes.empty()) {
+    held_text_.assign(line.text);
+  } else {
+    held_text_.assign(line.escapes).append(line.text);
+  }
   state_ = State::kHeld;
 }
 
