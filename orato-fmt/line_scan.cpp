@@ -76,13 +76,8 @@ void LineScan::ReadAs(std::string_view bytes) {
   const auto* const data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   std::uint64_t blanks_before = 0;  // of the word before, for the gaps that begin in it
   std::uint64_t ends_before = 0;
-  for (std::size_t w = 0; w < words_; ++w) {
-    const std::uint8_t* word = data + w * 64;
-    std::array<std::uint8_t, 64> padded;
-    if (size_ - w * 64 < 64) {
-      padded = Padded(word, size_ - w * 64);
-      word = padded.data();
-    }
+  const auto read_word = [&](std::size_t w, const std::uint8_t* word)
+      __attribute__((always_inline)) {
     const std::uint64_t controls = ControlsOf(word);
     const std::uint64_t blanks = BlanksOf(word);
     controls_[w] = controls;
@@ -96,7 +91,7 @@ void LineScan::ReadAs(std::string_view bytes) {
       blanks_before = blanks;
       ends_before =
           std::uint64_t{EndsSentence(word[62])} << 62 | std::uint64_t{EndsSentence(word[63])} << 63;
-      continue;
+      return;
     }
     const std::uint64_t ends = EndsOf(word);
     const GapEdits<std::uint64_t> x =
@@ -105,7 +100,11 @@ void LineScan::ReadAs(std::string_view bytes) {
     respaced_[w] = x.add | x.drop | x.long_way;
     blanks_before = blanks;
     ends_before = ends;
-  }
+  };
+  // Whole words, then the last few bytes, padded to one.
+  const std::size_t whole = size_ / 64;
+  for (std::size_t w = 0; w < whole; ++w) read_word(w, data + w * 64);
+  if (whole < words_) read_word(whole, Padded(data + whole * 64, size_ - whole * 64).data());
 }
 
 }  // namespace orato::fmt
