@@ -144,8 +144,10 @@ template <std::size_t kLeast, std::size_t kMost>
     return Blocks::InRangeBut(first, second, 0x21, 0x7E, '@') == 0xFFFFu;
   };
   if constexpr (kMost < 4) {
+    // Byte (n - 1) / 2 rather than the copy's n / 2 (the same bytes are covered), so that
+    // the copy's addresses are not held from here, across the word's stores.
     return (kWordByte[static_cast<unsigned char>(p[0])] &
-            kWordByte[static_cast<unsigned char>(p[n / 2])] &
+            kWordByte[static_cast<unsigned char>(p[(n - 1) / 2])] &
             kWordByte[static_cast<unsigned char>(p[n - 1])]) != 0;
   } else if constexpr (kMost < 8) {
     return Blocks::InRangeBut8(Load4(p), Load4(p + n - 4), 0x21, 0x7E, '@') == 0xFFu;
