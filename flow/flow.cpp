@@ -168,10 +168,12 @@ template <std::size_t kLeast, std::size_t kMost>
 // n is in; false for none (empty, or longer than 64).
 template <typename Way>
 [[gnu::always_inline]] inline bool ByWordLength(std::size_t n, Way&& way) {
-  if (n - 1 < 3) return way.template operator()<1, 3>();
-  if (n - 4 < 4) return way.template operator()<4, 7>();
-  if (n - 8 < 9) return way.template operator()<8, 16>();
-  if (n - 17 < 48) return way.template operator()<17, 64>();
+  // Each bound tested on n - 1, which the ones before have left above the bound before it.
+  const std::size_t below = n - 1;
+  if (below < 3) return way.template operator()<1, 3>();
+  if (below < 7) return way.template operator()<4, 7>();
+  if (below < 16) return way.template operator()<8, 16>();
+  if (below < 64) return way.template operator()<17, 64>();
   return false;
 }
 
