@@ -316,8 +316,8 @@ Text SayOb::CutLine(std::uint8_t e) {
   // join need not wait for the bytes the word before has just written.
   int join = counted_join_;
   if (join > 2) [[unlikely]] {
-    // A join told comes with the word that told it and its code; one looked for needs a
-    // character before a code at the end.
+    // A join told comes with the word that told it and its code, or with a buffer emptied
+    // by a paragraph's end; one looked for needs a character before a code at the end.
     if (length < 3) return WordJoin::kNotJoined;
     const std::uint8_t end = bytes[length - 1];
     const std::uint8_t before_code = bytes[length - 3];
@@ -409,7 +409,10 @@ void SayOb::SayLn(const Text& text) {
   justify_ = false;
   PutIndented(buf_);
   buf_.SetLength(0);
-  ForgetCount();
+  // Counted empty, joining with no blank, so that the next paragraph's first word takes
+  // the word's own way.
+  KeepCount(CodeCount::For(width_));
+  counted_join_ = 0;
   justify_ = justify;
 }
 

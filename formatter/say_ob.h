@@ -159,7 +159,8 @@ class SayOb : public TextLine {
   std::int16_t counted_limit_ = 1;
   std::uint8_t counted_next_ = 0;
   std::int16_t counted_length_ = -1;  // none
-  // The join blanks of the next piece where the last word to join told them (JoinWord).
+  // The join blanks of the next piece where the last word to join told them (JoinWord),
+  // or none where a paragraph's end has just emptied the buffer.
   static constexpr std::uint8_t kJoinUnknown = 0xFF;
   std::uint8_t counted_join_ = kJoinUnknown;
 };
