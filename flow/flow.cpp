@@ -685,7 +685,7 @@ void Flow::WriteLine(const flow::Split& split, bool justify) {
     flow::RenderJustified(pending_, split, LineWidth(), forward_, justifier_, lead, options_.colour,
                           line_style_, *sink_, line_);
   } else {
-    flow::RenderLine(pending_, split, {}, lead, options_.colour, line_style_, *sink_, line_);
+    flow::RenderUnwidened(pending_, split, lead, options_.colour, line_style_, *sink_, line_);
   }
   ++lines_;
   line_width_ = line_widths_[1];

@@ -349,6 +349,30 @@ void RenderLine(const PendingLine& pending, const Split& split, const Widening& 
                sink, spare);
 }
 
+void RenderUnwidened(const PendingLine& pending, const Split& split, const LineLead& lead,
+                     bool colour, Style& running, LineSink& sink, std::string& spare) {
+  const auto gaps = pending.Gaps().first(split.line_gaps);
+  if (split.line_marks != 0 || (colour && !running.Plain())) {
+    const auto [end, gap_count] = WrittenPart(gaps, split.line_end);
+    RenderStyled(pending, gaps.first(gap_count), pending.Marks().first(split.line_marks), end, {},
+                 end > 0 ? lead.text : lead.trimmed, colour, running, sink, spare);
+    return;
+  }
+  const std::size_t end = WrittenPart(gaps, split.line_end).end;
+  if (end > kMostBlockLine || pending.ReadableBytes() < end + kBlockBytes) [[unlikely]] {
+    RenderLine(pending, split, {}, lead, colour, running, sink, spare);
+    return;
+  }
+  const char* const bytes = pending.Bytes().data();
+  const std::string_view lead_bytes = end > 0 ? lead.text : lead.trimmed;
+  PutLine(sink, spare, lead_bytes.size() + end + 1 + kRenderSlack, [=](char* line) {
+    char* const to = PutLead(line, lead_bytes);
+    CopyBlocksFromOne(reinterpret_cast<std::uint8_t*>(to),
+                      reinterpret_cast<const std::uint8_t*>(bytes), static_cast<int>(end));
+    return to + end;
+  });
+}
+
 void RenderJustified(const PendingLine& pending, const Split& split, std::size_t width,
                      bool& forward, Justifier& justifier, const LineLead& lead, bool colour,
                      Style& running, LineSink& sink, std::string& spare) {

@@ -29,6 +29,10 @@ void RenderLine(const PendingLine& pending, const Split& split, const Widening& 
                 const LineLead& lead, bool colour, Style& running, LineSink& sink,
                 std::string& spare);
 
+// RenderLine for a line that keeps its blanks as they are.
+void RenderUnwidened(const PendingLine& pending, const Split& split, const LineLead& lead,
+                     bool colour, Style& running, LineSink& sink, std::string& spare);
+
 // RenderLine for a line justified to width, widened as justifier plans it (forward as Plan
 // has it): where the line is plain and one pass takes it to the width, the widening is
 // worked out gap by gap as the line is written.
