@@ -236,6 +236,20 @@ Joined JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::Re
       }
     }
   }
+  // A flag, two regional indicators, and then one that stands alone or the end: two
+  // columns, as JoinedCluster decides it.
+  if (r.bits == glyph::kRegional && end - p >= 8) {
+    next = glyph::At(p + 4, end);
+    if (next.bits == glyph::kRegional) {
+      const unsigned char* const after = p + 8;
+      const glyph::Read then = after < end ? glyph::At(after, end) : glyph::Read{0, 0};
+      if (then.length == 0 || glyph::StandsAlone(then.bits)) {
+        p = after;
+        r = then;
+        return glyph::kWide;
+      }
+    }
+  }
   const Joined j = JoinedCluster(p, end, r, next);
   p += j.bytes;
   r = j.after;
