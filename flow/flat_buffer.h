@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -62,6 +63,12 @@ class FlatBuffer {
   std::size_t Room() const noexcept { return static_cast<std::size_t>(limit_ - end_); }
   // Room() > 0, in one compare.
   bool HasRoom() const noexcept { return end_ != limit_; }
+  // Room() >= n for a small n (one that cannot carry the end's address past the largest),
+  // as the end the values would move it to, which an append works out too.
+  bool HasRoomForFew(std::size_t n) const noexcept {
+    return reinterpret_cast<std::uintptr_t>(end_) + n * sizeof(T) <=
+           reinterpret_cast<std::uintptr_t>(limit_);
+  }
   void Reserve(std::size_t n) {
     if (Room() < n) MakeRoom(n);
   }

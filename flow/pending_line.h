@@ -153,10 +153,10 @@ class PendingLine {
     MakeRoomForWord(join + count);
     AddJoinedWordInRoom(join, join != 0, word, count);
   }
-  // Whether AddJoinedWordInRoom of a word of `bytes` bytes with its join has the room it
-  // needs, and the room made.
+  // Whether AddJoinedWordInRoom of a word of `bytes` bytes with its join (a word's few) has
+  // the room it needs, and the room made.
   bool RoomForWord(std::size_t bytes) const noexcept {
-    return bytes_.Room() >= bytes && gaps_.HasRoom() && piece_starts_.HasRoom();
+    return bytes_.HasRoomForFew(bytes) && gaps_.HasRoom() && piece_starts_.HasRoom();
   }
   void MakeRoomForWord(std::size_t bytes) {
     bytes_.Reserve(bytes);
