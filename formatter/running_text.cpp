@@ -336,15 +336,19 @@ Text SayOb::CutLine(std::uint8_t e) {
   // CountOnJoined, where a count that reached the end of the buffer also reached its
   // limit no sooner: the word is counted up to the smaller of its end and the new limit.
   const int limit = counted_limit_ + (marker < counted_limit_ ? 2 : 0);
-  const int next = joined < limit ? joined : limit;
   counted_limit_ = static_cast<std::int16_t>(limit);
-  counted_next_ = static_cast<std::uint8_t>(next);
   counted_length_ = static_cast<std::int16_t>(joined);
   // The next join, told by the word's last byte, off the path through the buffer; but a
   // word of one byte in the attribute kMarker (0) looks like a code, which JoinAfter steps over.
   const bool hidden = n == 1 && attr_ == kMarker;
   counted_join_ = static_cast<std::uint8_t>(1 + int{EndsSentence(last_byte) && !hidden});
-  return next == joined ? WordJoin::kJoined : WordJoin::kFull;
+  // Stored on each way, the word's end where it is within the limit, as it mostly is.
+  if (joined <= limit) {
+    counted_next_ = static_cast<std::uint8_t>(joined);
+    return WordJoin::kJoined;
+  }
+  counted_next_ = static_cast<std::uint8_t>(limit);
+  return WordJoin::kFull;
 }
 
 void SayOb::Say(const Text& text) {
