@@ -331,6 +331,28 @@ Joined JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::Re
   };
   // A byte that is no UTF-8 takes nothing after it.
   if (r.length == 1 && *p >= 0x80) return {1, 1, next.length != 0 ? next : read(p + 1)};
+  // The common clusters of two first, each followed by one that stands alone or the end: a
+  // code point and a mark, a wide one and a skin tone or selector, a flag.
+  if (glyph::StandsAlone(r.bits)) {
+    const auto columns = static_cast<std::uint8_t>(r.bits & glyph::kColumnsMask);
+    if (next.bits == glyph::kMark || (next.bits == glyph::kWidener && columns == 2)) {
+      const unsigned char* const after = p + r.length + next.length;
+      const glyph::Read then = read(after);
+      if (then.length == 0 || glyph::StandsAlone(then.bits)) {
+        return {static_cast<std::size_t>(after - p),
+                columns == 2
+                    ? static_cast<std::uint8_t>(r.bits & (glyph::kWide | glyph::kColumnsMask))
+                    : columns,
+                then};
+      }
+    }
+  } else if (r.bits == glyph::kRegional && end - p >= 8) {
+    if (next.length == 0) next = glyph::At(p + 4, end);
+    if (next.bits == glyph::kRegional) {
+      const glyph::Read then = read(p + 8);
+      if (then.length == 0 || glyph::StandsAlone(then.bits)) return {8, glyph::kWide, then};
+    }
+  }
   const unsigned char* q = p + r.length;
   std::uint8_t base = r.bits;
   int columns = base & glyph::kColumnsMask;

@@ -218,37 +218,6 @@ Joined JoinedCluster(const unsigned char* p, const unsigned char* end, glyph::Re
       r = next;
       return bits;
     }
-    // One mark after it, or a skin tone or selector after a wide one, and then one that
-    // stands alone or the end: the common cluster of two, as JoinedCluster decides it. (A
-    // byte that is no UTF-8 takes nothing after it.)
-    const auto columns = static_cast<std::uint8_t>(r.bits & glyph::kColumnsMask);
-    if ((next.bits == glyph::kMark || (next.bits == glyph::kWidener && columns == 2)) &&
-        !(r.length == 1 && *p >= 0x80)) {
-      const unsigned char* const after = q + next.length;
-      const glyph::Read then = after < end ? glyph::At(after, end) : glyph::Read{0, 0};
-      if (then.length == 0 || glyph::StandsAlone(then.bits)) {
-        const std::uint8_t bits =
-            columns == 2 ? static_cast<std::uint8_t>(r.bits & (glyph::kWide | glyph::kColumnsMask))
-                         : columns;
-        p = after;
-        r = then;
-        return bits;
-      }
-    }
-  }
-  // A flag, two regional indicators, and then one that stands alone or the end: two
-  // columns, as JoinedCluster decides it.
-  if (r.bits == glyph::kRegional && end - p >= 8) {
-    next = glyph::At(p + 4, end);
-    if (next.bits == glyph::kRegional) {
-      const unsigned char* const after = p + 8;
-      const glyph::Read then = after < end ? glyph::At(after, end) : glyph::Read{0, 0};
-      if (then.length == 0 || glyph::StandsAlone(then.bits)) {
-        p = after;
-        r = then;
-        return glyph::kWide;
-      }
-    }
   }
   const Joined j = JoinedCluster(p, end, r, next);
   p += j.bytes;
