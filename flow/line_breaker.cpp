@@ -90,34 +90,14 @@ Split HardCut(const PendingLine& pending, std::size_t width) noexcept {
   return s;
 }
 
-namespace {
-
-// The line that ends at gap g, the k-th, with the first `marks` marks.
-Split SplitAt(const Gap& g, std::size_t k, std::size_t marks) noexcept {
-  return {g.offset, g.column, k, marks, g.End(), k + 1, g.column + g.blanks};
-}
-
-}  // namespace
-
 Split SplitAtGap(const PendingLine& pending, std::size_t k) noexcept {
   const Gap& g = pending.Gaps()[k];
-  return SplitAt(g, k, MarksBefore(pending, g.offset, true));
+  return {g.offset, g.column,           k, MarksBefore(pending, g.offset, true), g.End(),
+          k + 1,    g.column + g.blanks};
 }
 
 std::optional<Split> GreedyBreaker::FirstLine(const PendingLine& pending, std::size_t width,
                                               bool /*paragraph_ends*/) {
-  // Mostly the line ends at the last gap, past which the word after it took the text:
-  // taken without a search, and without a call, where no marks are to be counted.
-  const auto gaps = pending.Gaps();
-  if (!gaps.empty() && pending.Marks().empty()) {
-    const Gap& g = gaps.back();
-    if (g.blanks > 0 && g.column < width) return SplitAt(g, gaps.size() - 1, 0);
-  }
-  return Searched(pending, width);
-}
-
-std::optional<Split> GreedyBreaker::Searched(const PendingLine& pending,
-                                             std::size_t width) const noexcept {
   const auto gaps = pending.Gaps();
   std::size_t k = GapsWithin(gaps, width, pending.Columns());
   while (k-- > 0) {

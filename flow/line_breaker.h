@@ -42,10 +42,6 @@ class GreedyBreaker final : public BreakChooser {
                                  bool paragraph_ends) override;
 
  private:
-  // FirstLine by a search of the gaps, out of line so that the common line makes no frame.
-  [[gnu::noinline]] std::optional<Split> Searched(const PendingLine& pending,
-                                                  std::size_t width) const noexcept;
-
   LongWords long_words_;
 };
 
