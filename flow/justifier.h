@@ -2,6 +2,7 @@
 // whose direction alternates, as the classic formatter does.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -111,6 +112,65 @@ inline std::size_t OnePassBlanks(std::span<const Gap> gaps, std::size_t n) noexc
   g += h;
   if (n >= g || g >= kSmallBlanks) return 0;
   return g;
+}
+
+// A line whose passes are all whole (no paragraph indent in reach: its first gap past the
+// first three positions) and whose blanks to add reach those it has, which its first gap
+// holds: each pass while that is so puts a blank in front of every blank but the first it
+// meets, so that every gap doubles but the first or the last with blanks, from where the
+// pass begins, which gets one less. After them, every gap has `times` its blanks, the
+// first `first_less` fewer and `last` (the last with blanks) `last_less` fewer (the same
+// gap and count where it is the first), and one last pass, if any blanks are left, shares
+// `n` over the g blanks there are then, from `forward`'s direction. `next` is the
+// direction after it; `most` the most blanks of a gap. times 1: not such a line.
+struct DoubledLine {
+  std::size_t times = 1;
+  std::size_t most = 0;
+  std::size_t first_less = 0;
+  std::size_t last_less = 0;
+  std::size_t last = 0;
+  std::size_t n = 0;
+  std::size_t g = 0;
+  bool forward = false;
+  bool next = false;
+};
+inline DoubledLine Doubled(std::span<const Gap> gaps, std::size_t n, bool forward) noexcept {
+  if (gaps.empty() || gaps[0].blanks == 0 || 1 + gaps[0].position <= 3 ||
+      n >= (std::size_t{1} << 31)) {
+    return {};
+  }
+  std::size_t g = 0;
+  std::size_t last = 0;
+  std::size_t most = 0;
+  for (std::size_t k = 0; k < gaps.size(); ++k) {
+    g += gaps[k].blanks;
+    if (gaps[k].blanks != 0) last = k;
+    most = std::max(most, gaps[k].blanks);
+  }
+  if (g < 2 || n < g) return {};
+  DoubledLine d;
+  d.last = last;
+  d.most = most;
+  std::size_t first_size = gaps[0].blanks;
+  std::size_t last_size = gaps[last].blanks;
+  while (n >= g) {
+    d.times *= 2;
+    first_size *= 2;
+    last_size *= 2;
+    if (forward || last == 0) --first_size;
+    if (!forward || last == 0) --last_size;
+    n -= g - 1;
+    g = 2 * g - 1;
+    forward = !forward;
+  }
+  if (g >= kSmallBlanks) return {};
+  d.first_less = gaps[0].blanks * d.times - first_size;
+  d.last_less = gaps[last].blanks * d.times - last_size;
+  d.n = n;
+  d.g = g;
+  d.forward = forward;
+  d.next = n > 0 ? !forward : forward;
+  return d;
 }
 
 class Justifier {

@@ -145,8 +145,10 @@ void PutLine(LineSink& sink, std::string& spare, std::size_t need, Put put) {
 // added up to a gap's end, so each gap's blanks and the run after it land at their offset
 // plus that count, with no branch on where blanks go. A run longer than a block is found
 // by its length, and so is a widening as long: one pass adds at most a blank to each blank.
-char* PutShared(char* to, const char* from, const Gap* gap, std::size_t count, std::size_t end,
-                ShareSum shares) noexcept {
+// Inlined in each writer, as a call would cost the common line more than its own steps.
+[[gnu::always_inline]] inline char* PutShared(char* to, const char* from, const Gap* gap,
+                                              std::size_t count, std::size_t end, ShareSum shares,
+                                              std::uint64_t last_less = 0) noexcept {
   std::uint64_t sum = shares.start;
   // The gap at cut, after the run from `at` with `before` blanks added in front of it and
   // `upto` by its end: that run finished if it is longer than a block, and the blanks and
@@ -183,6 +185,13 @@ char* PutShared(char* to, const char* from, const Gap* gap, std::size_t count, s
     at = cut;
     before = upto;
     upto = next;
+  }
+  if (last_less != 0) [[unlikely]] {
+    // Taken from the sum at the last gap: its blanks stay where they are and the run after
+    // it moves to the front, written again from its bytes.
+    sum -= last_less;
+    upto = static_cast<std::size_t>(sum >> 32);
+    std::memcpy(to + at + upto, from + at, kBlockBytes);
   }
   if (end > at + kBlockBytes) FinishRun(to + at + before, upto - before, from + at, end - at);
   return to + end + upto;
@@ -331,6 +340,43 @@ Written WrittenPart(std::span<const Gap> gaps, std::size_t end) noexcept {
   return {end, count};
 }
 
+// The line that Doubled describes, plain and readable in blocks, written by PutShared:
+// its sum takes each gap at `times` its blanks, in both the shares of the last pass and
+// the blanks added (whole 2^32 in the sum), less the first and the last gaps' shortfall
+// where those gaps are read. False, with nothing done, for any other line.
+[[gnu::noinline]] bool RenderDoubled(const PendingLine& pending, const Split& split, std::size_t n,
+                                     bool& forward, const LineLead& lead, bool colour,
+                                     Style& running, LineSink& sink, std::string& spare) {
+  const auto gaps = pending.Gaps().first(split.line_gaps);
+  if (split.line_marks != 0 || (colour && !running.Plain())) return false;
+  const DoubledLine d = Doubled(gaps, n, forward);
+  // A gap gets less than twice `times` its blanks: PutShared takes that many in one block,
+  // as it finds no widening longer than a block that its run is not as long as.
+  if (d.times == 1 || (2 * d.times - 1) * d.most > kBlockBytes) return false;
+  const Written written = WrittenPart(gaps, split.line_end);
+  const std::size_t end = written.end;
+  const std::size_t gap_count = written.gaps;
+  // The last gap's shortfall is taken in front of the last gap written: it must be that one,
+  // or one not written.
+  if (d.last + 1 < gap_count) return false;
+  if (end > kMostBlockLine || pending.ReadableBytes() < end + kBlockBytes) return false;
+  const ShareSum last_pass = OnePassSum(d.n, d.g, d.forward);
+  const std::uint64_t unit = last_pass.step + (std::uint64_t{1} << 32);
+  const ShareSum sum{d.times * last_pass.step + ((d.times - 1) << 32),
+                     last_pass.start - d.first_less * unit};
+  const std::uint64_t last_less = d.last == 0 || d.last >= gap_count ? 0 : d.last_less * unit;
+  const char* const bytes = pending.Bytes().data();
+  const std::string_view lead_bytes = end > 0 ? lead.text : lead.trimmed;
+  // The last run is put where the sum has it before its shortfall is taken, at most twice
+  // that many bytes on: room for that too.
+  const std::size_t need = lead_bytes.size() + end + n + 1 + kRenderSlack + 2 * d.last_less;
+  PutLine(sink, spare, need, [=](char* line) {
+    return PutShared(PutLead(line, lead_bytes), bytes, gaps.data(), gap_count, end, sum, last_less);
+  });
+  forward = d.next;
+  return true;
+}
+
 }  // namespace
 
 void RenderLine(const PendingLine& pending, const Split& split, const Widening& widening,
@@ -381,8 +427,11 @@ void RenderJustified(const PendingLine& pending, const Split& split, std::size_t
   const bool pass_forward = forward;
   const std::size_t blanks = justifier.OnePassPlan(gaps, columns, width, forward);
   if (blanks == 0) {
-    RenderLine(pending, split, justifier.PassesPlan(gaps, columns, width, forward), lead, colour,
-               running, sink, spare);
+    if (!RenderDoubled(pending, split, columns < width ? width - columns : 0, forward, lead, colour,
+                       running, sink, spare)) {
+      RenderLine(pending, split, justifier.PassesPlan(gaps, columns, width, forward), lead, colour,
+                 running, sink, spare);
+    }
     return;
   }
   const std::size_t added = width - columns;
