@@ -253,6 +253,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
   first_.resize(breaks);
   first_end_.resize(breaks);
   cut_rest_.resize(breaks);
+  cut_whole_.resize(breaks);
   cuts_.resize(breaks);
   cut_cost_.resize(breaks);
   for (std::size_t j = 0; j < breaks; ++j) {
@@ -274,6 +275,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
     cuts_[j] = 0;
     cut_cost_[j] = 0;
     std::size_t rest = first;
+    bool whole = false;
     if (long_words_ == LongWords::kCut) {
       // Cut where each line is full, as HardCut will.
       std::size_t at = j == 0 ? 0 : gaps[j - 1].End();
@@ -285,8 +287,12 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
         ++cuts_[j];
         cut_cost_[j] += badness_(cut.columns, 0, 0, false) + badness_.Cut();
       }
+      // Characters of no width after the last cut (a prepended one) are a rest of their
+      // own, which a line holds as greedy breaking does.
+      whole = rest == 0 && at >= (b < end ? gaps[b - 1].offset : pending.Bytes().size());
     }
     cut_rest_[j] = rest;
+    cut_whole_[j] = whole;
   }
 
   cost_.resize(breaks + 1);
@@ -377,7 +383,7 @@ void BestFitBreaker::Plan(const PendingLine& pending, std::size_t width) {
     const std::size_t j = from_[b];
     // The empty line in front of a word too wide for the indent cuts nothing.
     const std::size_t cuts = ends_[b] == column_[j] || first_[j] <= width ? 0 : cuts_[j];
-    plan_.push_back({b == end ? kToEnd : b - 1, cuts, cuts > 0 && cut_rest_[j] == 0});
+    plan_.push_back({b == end ? kToEnd : b - 1, cuts, cuts > 0 && cut_whole_[j]});
     b = j;
   }
 }
@@ -415,7 +421,7 @@ void BestFitBreaker::WeighGenerally(const PendingLine& pending, std::size_t widt
         const std::size_t cut_columns = columns - first + cut_rest_[j];
         if (blank_base_[j] - blanks_before_[j] >= width) {
           fits = false;  // its first cut would hold blanks only
-        } else if (cut_rest_[j] == 0) {
+        } else if (cut_whole_[j]) {
           // The cuts take the word whole (a wide character wider than the line): its
           // line ends with them, and the next begins after its gap.
           fits = b == first_end_[j];

@@ -236,6 +236,7 @@ class BestFitBreaker final : public BreakChooser {
   // For a first word wider than the line only: its columns left after its cuts, the
   // cuts it needs and what they cost.
   std::vector<std::size_t> cut_rest_;
+  std::vector<std::uint8_t> cut_whole_;  // the cuts reach the word's end
   std::vector<std::uint32_t> cuts_;
   std::vector<double> cut_cost_;
   std::vector<double> cost_;

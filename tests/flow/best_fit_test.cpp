@@ -243,9 +243,11 @@ TEST(BestFitTest, FlowKeepsWidthWordsAndOrderAndCutsOnlyWordsWiderThanTheLine) {
 }
 
 // Where a line holds less than a wide character, every break is forced: best fit writes
-// what the greedy rule does, a cut character on each line and no line of blanks.
+// what the greedy rule does, a cut character on each line and no line of blanks. A
+// prepended character after the wide one is left as a rest of no width by its cut.
 TEST(BestFitTest, LinesNarrowerThanAWideCharacterBreakAsTheGreedyRule) {
-  for (const char* text : {"日 本 x", "日本 語 ab", "x 日  y", "日"}) {
+  for (const char* text : {"日 本 x", "日本 語 ab", "x 日  y", "日", "\U0001F469\u0601  ul",
+                           "日\u0601   ul", "日\u0601"}) {
     const auto greedy = FlowLines({.width = 1, .markers = false}, {{Call::kSayLn, text}});
     const auto best =
         FlowLines({.width = 1, .fit = Fit::kBest, .markers = false}, {{Call::kSayLn, text}});
